@@ -14,7 +14,6 @@
 #include <string>
 #include <vector>
 
-#include "app/composer.h"
 #include "app/synth_file.h"
 #include "channels/channel_slot.h"
 #include "fakes.h"

@@ -12,7 +12,6 @@
 #include <string>
 #include <vector>
 
-#include "app/composer.h"
 #include "channels/channel_slot.h"
 #include "fakes.h"
 #include "machine.h"

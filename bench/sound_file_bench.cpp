@@ -16,14 +16,15 @@
 #include <string>
 #include <vector>
 
-#include "app/composer.h"
-#include "app/file_preview/file_preview.h"
 #include "channels/channel_slot.h"
 #include "fakes.h"
+#include "file_preview/file_preview.h"
 #include "machine.h"
+#include "platform/wave_columns.h"
 #include "preview_timing.h"
+#include "resources/dialog_templates.h"
 #include "resources/resource_ids.h"
-#include "synthfile/synth_format.h"
+#include "synthfile/synth_writer.h"
 
 namespace {
 
@@ -102,7 +103,7 @@ double TimeOneSelection(const std::string& path) {
   const auto started = Clock::now();
   const FilePreview preview = ReadFilePreview(path.c_str(), 0);
   const auto* samples = reinterpret_cast<const int16_t*>(preview.samples.data());
-  WaveColumns(samples, preview.samples.size() / 2, kPaneWidth);
+  platform::WaveColumns(samples, preview.samples.size() / 2, kPaneWidth);
   return std::chrono::duration<double, std::milli>(Clock::now() - started).count();
 }
 

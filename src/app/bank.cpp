@@ -2,26 +2,17 @@
 
 #include <cstring>
 
-#include "app/composer.h"
+#include "app/main_window.h"
 #include "app/synth_file.h"
 #include "channels/channel_slot.h"
 #include "platform/choosers.h"
 #include "platform/files.h"
+#include "resources/dialog_templates.h"
 #include "samples/sample_reader.h"
 
 namespace {
 
-// The band of each row on the main window, in dialog units: from its caption to the
-// end of its "N" button, kRowHeight high, the first at kFirstRowTop.
-constexpr int kRowLeft = 10;
-constexpr int kRowRight = 185;
-constexpr int kFirstRowTop = 20;
-constexpr int kRowHeight = 10;
-
-// Shared by every "Open" chooser of the run and never cleared.
-char bankChooserBuffer[kPathCapacity];
-
-// The row whose band holds the point, or -1.
+// The row whose band on the main window holds the point, or -1.
 int RowAt(int x, int y) {
   if (x < kRowLeft || x >= kRowRight || y < kFirstRowTop) return -1;
   const int row = (y - kFirstRowTop) / kRowHeight;
@@ -33,11 +24,6 @@ void AttachToRow(platform::WindowHandle window, int row, const char* path) {
   ShowRowLabel(window, row, true);
 }
 
-void TellPathTooLong(platform::WindowHandle window) {
-  platform::ShowMessageBox(window, platform::PathTooLongText(kPathCapacity).c_str(),
-                           platform::kPathTooLongCaption, platform::kMbOk);
-}
-
 bool IsRegularFile(const char* path) {
   const int handle = platform::OpenFileForReading(path);
   if (handle < 0) return false;
@@ -46,6 +32,8 @@ bool IsRegularFile(const char* path) {
 }
 
 }  // namespace
+
+char bankChooserBuffer[kPathCapacity];
 
 int OpenBank(platform::WindowHandle window, const char* path) {
   char bank[kPathCapacity];
@@ -69,7 +57,7 @@ void ChooseBank(platform::WindowHandle window) {
 void TakeDroppedFiles(platform::WindowHandle window, const platform::DroppedFiles& drop) {
   for (int i = 0; i < drop.count; ++i) {
     if (std::strlen(drop.paths[i]) >= kPathCapacity) {
-      TellPathTooLong(window);
+      platform::TellPathTooLong(window, kPathCapacity);
       return;
     }
   }

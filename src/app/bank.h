@@ -2,7 +2,11 @@
 // command line, the main window's "Open" command or a drop, and files dropped on rows.
 #pragma once
 
+#include "channels/path_chooser.h"
 #include "platform/dialogs.h"
+
+// Shared by every "Open" chooser of the run and never cleared.
+extern char bankChooserBuffer[kPathCapacity];
 
 // Attaches every row to its block of the Synth file at path, made absolute, and shows
 // "PCM" on every label. 0; -1 when the file cannot be read as a Synth file, after the

@@ -1,28 +1,13 @@
 #include "app/composer.h"
 
 #include "app/bank.h"
-#include "app/control_words.h"
+#include "app/main_window.h"
 #include "app/synth_file.h"
 #include "channels/channel_slot.h"
 #include "platform/dialogs.h"
 #include "preview/sound_preview.h"
+#include "resources/dialog_templates.h"
 #include "resources/resource_ids.h"
-
-int32_t currentWaveKind;
-ChannelSlot* activeSlot;
-
-// One row a line, as on the window.
-// clang-format off
-const ChannelRow kChannelRows[kRowCount] = {
-    {kRowCaptions[0], Pulse125, &pulseSlots[0]},
-    {kRowCaptions[1], Pulse25, &pulseSlots[1]},
-    {kRowCaptions[2], Pulse50, &pulseSlots[2]},
-    {kRowCaptions[3], Pulse75, &pulseSlots[3]},
-    {kRowCaptions[4], Triangle, &triangleSlot},
-    {kRowCaptions[5], Noise, &noiseSlots[0]},
-    {kRowCaptions[6], LoopedNoise, &noiseSlots[1]},
-};
-// clang-format on
 
 namespace {
 
@@ -73,17 +58,6 @@ platform::DialogResult PLATFORM_CALLBACK DispatchCommand(platform::WindowHandle 
     default:
       return kFalse;
   }
-}
-
-void ShowRowLabel(platform::WindowHandle window, int row, bool hasFile) {
-  platform::SetControlText(window, kStatusLabelFirstId + row,
-                           hasFile ? kLabelWithFile : kLabelWithoutFile);
-  platform::SetControlDescription(window, kStatusLabelFirstId + row,
-                                  SampleFileDescription(row).c_str());
-}
-
-void ShowError(platform::WindowHandle window, const char* text) {
-  platform::ShowMessageBox(window, text, "Error", platform::kMbOk | platform::kMbIconInformation);
 }
 
 int RunComposer(const char* bankPath) {

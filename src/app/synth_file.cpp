@@ -1,12 +1,10 @@
 #include "app/synth_file.h"
 
-#include "app/composer.h"
 #include "channels/channel_slot.h"
 
-namespace {
-
-// The last target, kept for the next save's chooser.
 char savePath[kPathCapacity];
+
+namespace {
 
 int ChooseTarget(platform::WindowHandle owner) {
   // OFN_HIDEREADONLY alone: a file that does not exist yet may be named.

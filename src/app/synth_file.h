@@ -1,8 +1,12 @@
 // "Save...": the seven slots' samples written as one Synth file the user names.
 #pragma once
 
+#include "channels/path_chooser.h"
 #include "platform/win32_values.h"
-#include "synthfile/synth_format.h"
+#include "synthfile/synth_writer.h"
+
+// The last target, kept for the next save's chooser.
+extern char savePath[kPathCapacity];
 
 // The choosers' filter for a Synth file, then any file.
 constexpr char kSynthFilter[] = "Synth Files(*.syn)\0*.syn\0All Files\0*.*\0";

@@ -2,11 +2,11 @@
 
 #include <cstring>
 
-#include "app/composer.h"
-#include "app/file_preview/file_preview.h"
+#include "file_preview/file_preview.h"
 #include "platform/choosers.h"
 #include "platform/dialogs.h"
 #include "preview/sound_preview.h"
+#include "resources/dialog_templates.h"
 #include "resources/resource_ids.h"
 #include "samples/sample_reader.h"
 
@@ -14,11 +14,23 @@ ChannelSlot pulseSlots[4];
 ChannelSlot triangleSlot;
 ChannelSlot noiseSlots[2];
 
-namespace {
+// One row a line, as on the window.
+// clang-format off
+const ChannelRow kChannelRows[kRowCount] = {
+    {kRowCaptions[0], kRowWaveKinds[0], &pulseSlots[0]},
+    {kRowCaptions[1], kRowWaveKinds[1], &pulseSlots[1]},
+    {kRowCaptions[2], kRowWaveKinds[2], &pulseSlots[2]},
+    {kRowCaptions[3], kRowWaveKinds[3], &pulseSlots[3]},
+    {kRowCaptions[4], kRowWaveKinds[4], &triangleSlot},
+    {kRowCaptions[5], kRowWaveKinds[5], &noiseSlots[0]},
+    {kRowCaptions[6], kRowWaveKinds[6], &noiseSlots[1]},
+};
+// clang-format on
 
-// Shared by every slot's chooser and never cleared, so each chooser opens with the
-// last path chosen for any slot.
+ChannelSlot* activeSlot;
 char chooserBuffer[kPathCapacity];
+
+namespace {
 
 // Raw samples first, then what else a row can take: sound files, a Synth file's block for
 // the row, any file.
@@ -33,25 +45,10 @@ void EndChannelProperties(platform::WindowHandle window) {
   platform::EndModalDialog(window, static_cast<unsigned char>(activeSlot->FileName()[0]));
 }
 
-}  // namespace
+// The sample preview's source: the slot it plays.
+void FillFromActiveSlot(void* region, uint32_t length) { activeSlot->ReadSamples(region, length); }
 
-int RunPathChooser(platform::WindowHandle owner, const char* filter, char* path, const char* title,
-                   uint32_t flags, const char* defaultExtension, platform::DialogProcedure hook,
-                   int templateId) {
-  platform::OpenFileRequest request{};
-  request.structSize = platform::kOpenFileNameSize400;
-  request.owner = owner;
-  request.filter = filter;
-  request.filterIndex = 1;
-  request.file = path;
-  request.maxFile = kPathCapacity;
-  request.title = title;
-  request.flags = flags;
-  request.defaultExtension = defaultExtension;
-  request.hook = hook;
-  request.templateId = templateId;
-  return platform::RunOpenFileChooser(request);
-}
+}  // namespace
 
 ChannelSlot::ChannelSlot() : fileName{} {}
 
@@ -86,7 +83,9 @@ platform::DialogResult ChannelSlot::ShowProperties(platform::WindowHandle owner)
 
 int ChannelSlot::PreviewSample(platform::WindowHandle owner) {
   activeSlot = this;
-  platform::RunModalDialog(IDD_SOUND_PREVIEW, owner, SoundPreviewProcedure, 0);
+  RunSoundPreview(owner, FillFromActiveSlot,
+                  std::string("Plays the sample of ") + kChannelRows[Row()].caption);
+  activeSlot = nullptr;
   return 0;
 }
 

@@ -1,21 +1,12 @@
-// The sample file attached to each channel row, and the Channel Properties window.
+// The sample file attached to each channel row, the rows with their slots, and the
+// Channel Properties window.
 #pragma once
 
 #include <cstdint>
 
+#include "channels/path_chooser.h"
 #include "platform/win32_values.h"
-
-// Paths hold at most 199 characters and their terminating NUL.
-constexpr uint32_t kPathCapacity = 200;
-
-// Runs the open-file chooser the way both of the program's choosers use it: the record
-// without its later extension fields, the first filter pair selected, and a path buffer
-// of kPathCapacity characters that holds the path to start with and receives the choice;
-// with kOfnEnableHook, the hook runs a pane built from the template beside the chooser's
-// controls. Non-zero when a path was chosen.
-int RunPathChooser(platform::WindowHandle owner, const char* filter, char* path, const char* title,
-                   uint32_t flags, const char* defaultExtension,
-                   platform::DialogProcedure hook = nullptr, int templateId = 0);
+#include "rows/channel_rows.h"
 
 class ChannelSlot {
  public:
@@ -35,7 +26,8 @@ class ChannelSlot {
   // when the window ended: non-zero when the slot then held a file.
   platform::DialogResult ShowProperties(platform::WindowHandle owner);
 
-  // Plays the slot's sample file in the Sound Preview; returns 0.
+  // Plays the slot's sample file in the Sound Preview, with activeSlot set to the slot
+  // while it runs; returns 0.
   int PreviewSample(platform::WindowHandle owner);
 
   // Fills the region with the first samples of the slot's row from its file, as
@@ -53,6 +45,22 @@ class ChannelSlot {
 extern ChannelSlot pulseSlots[4];
 extern ChannelSlot triangleSlot;
 extern ChannelSlot noiseSlots[2];
+
+struct ChannelRow {
+  const char* caption;
+  WaveKind waveKind;  // what its "N" plays
+  ChannelSlot* slot;  // what its "S" plays, "..." edits and "Save..." bundles
+};
+
+extern const ChannelRow kChannelRows[kRowCount];
+
+// The slot the open modal window works on: Channel Properties edits it, a sample preview
+// plays it; null otherwise.
+extern ChannelSlot* activeSlot;
+
+// Shared by every slot's chooser and never cleared, so each chooser opens with the last
+// path chosen for any slot.
+extern char chooserBuffer[kPathCapacity];
 
 // The Channel Properties window's dialog procedure, working on activeSlot.
 platform::DialogResult PLATFORM_CALLBACK ChannelPropertiesProcedure(platform::WindowHandle window,

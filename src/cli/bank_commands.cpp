@@ -7,9 +7,10 @@
 
 #include "cli/synth_tool.h"
 #include "platform/files.h"
+#include "samples/synth_layout.h"
 #include "storage/replacement_file.h"
 #include "synth/wave_generators.h"
-#include "synthfile/synth_format.h"
+#include "synthfile/synth_writer.h"
 
 namespace {
 

@@ -11,7 +11,6 @@
 #include <filesystem>
 
 #include "platform/files.h"
-#include "platform/posix/posix_files.h"
 #include "storage/replacement_file.h"
 
 namespace {
@@ -200,7 +199,7 @@ int Dispatch(int argc, char** argv) {
 }  // namespace
 
 int RunSynthTool(int argc, char** argv) {
-  posix::ReserveStandardDescriptors();
+  platform::ReserveStandardDescriptors();
   RemoveTemporariesOnInterrupt();
   // A closed pipe on standard output is a failed write, reported like any other.
   std::signal(SIGPIPE, SIG_IGN);

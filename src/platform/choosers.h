@@ -3,8 +3,8 @@
 
 #include <cstdint>
 #include <cstdio>
-#include <string>
 
+#include "platform/dialogs.h"
 #include "platform/win32_values.h"
 
 namespace platform {
@@ -31,17 +31,19 @@ struct OpenFileRequest {
   int templateId;
 };
 
-// What the user is told, in a message box owned by the chooser's owner, when the path
-// chosen does not fit the buffer: the longest path that fits, in bytes.
-constexpr char kPathTooLongCaption[] = "Path Too Long";
-constexpr char kPathTooLongFormat[] =
-    "This path is too long: at most %u bytes fit. Choose a shorter path.";
+// Room for any path a chooser can select: a pane is told of long paths too.
+constexpr uint32_t kLongestChooserPath = 32768;
 
-// That message's text for a path buffer of this capacity, terminating NUL included.
-inline std::string PathTooLongText(uint32_t capacity) {
-  char text[sizeof kPathTooLongFormat + 16];
-  std::snprintf(text, sizeof text, kPathTooLongFormat, capacity - 1);
-  return text;
+// Tells the user, in a message box owned by the owner, that a path chosen or dropped does
+// not fit a path buffer of this capacity (terminating NUL included): the longest path that
+// fits, in bytes.
+constexpr char kPathTooLongCaption[] = "Path Too Long";
+inline void TellPathTooLong(WindowHandle owner, uint32_t capacity) {
+  char text[96];
+  std::snprintf(text, sizeof text,
+                "This path is too long: at most %u bytes fit. Choose a shorter path.",
+                static_cast<unsigned>(capacity - 1));
+  ShowMessageBox(owner, text, kPathTooLongCaption, kMbOk);
 }
 
 // Copies the path of the file now selected or named in the chooser whose pane is this

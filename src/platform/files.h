@@ -63,6 +63,11 @@ int MakeAbsolutePath(const char* path, char* absolute, size_t capacity);
 // 0 on success, -1 on failure.
 int RemoveFile(const char* path);
 
+// Holds each of the standard descriptors (input, output, error) that is closed on a file
+// that takes nothing, so that no file opened later gets its number: what is meant for
+// the terminal would land in that file.
+void ReserveStandardDescriptors();
+
 // What a path names, found without opening it (a link, what it leads to).
 enum FileKind : int { kNoFile, kRegularFile, kFolder, kOtherFile /* a FIFO, a device, ... */ };
 FileKind KindOfFile(const char* path);

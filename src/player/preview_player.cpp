@@ -6,6 +6,9 @@ PreviewPlayer previewPlayer;
 
 namespace {
 
+// The format record's extra-size field (cbSize), as the preview has always given it.
+constexpr uint16_t kFormatExtraSize = 18;
+
 constexpr platform::WaveFormat PreviewFormat() {
   constexpr uint16_t channels = 1;
   constexpr uint16_t bitsPerSample = 8 * kBytesPerSample;
@@ -16,7 +19,7 @@ constexpr platform::WaveFormat PreviewFormat() {
           blockAlign * kSamplesPerSecond,
           blockAlign,
           bitsPerSample,
-          18};
+          kFormatExtraSize};
 }
 
 }  // namespace

@@ -1,25 +1,21 @@
 #include "preview/sound_preview.h"
 
-#include "app/composer.h"
-#include "app/control_words.h"
-#include "channels/channel_slot.h"
 #include "platform/dialogs.h"
 #include "resources/resource_ids.h"
+#include "rows/channel_rows.h"
 #include "synth/wave_generators.h"
+
+int32_t currentWaveKind;
 
 namespace {
 
-void FillFromSource(void* region, uint32_t length) {
-  if (activeSlot != nullptr) {
-    activeSlot->ReadSamples(region, length);
-    return;
-  }
+// What the window now open plays, and says it plays.
+PreviewFill soundPreviewFill;
+std::string soundPreviewDescription;
+
+void FillWithCurrentWave(void* region, uint32_t length) {
   GenerateWave(currentWaveKind, region, length);
 }
-
-}  // namespace
-
-int StartPreview(platform::WindowHandle window) { return StartPreview(window, FillFromSource); }
 
 platform::DialogResult PLATFORM_CALLBACK SoundPreviewProcedure(platform::WindowHandle window,
                                                                unsigned message, uintptr_t wParam,
@@ -27,8 +23,8 @@ platform::DialogResult PLATFORM_CALLBACK SoundPreviewProcedure(platform::WindowH
   using namespace platform;
   switch (message) {
     case kWmInitDialog:
-      SetControlDescription(window, kDialogItself, PreviewDescription().c_str());
-      StartPreview(window);
+      SetControlDescription(window, kDialogItself, soundPreviewDescription.c_str());
+      StartPreview(window, soundPreviewFill);
       return kTrue;
     case kWmCommand:
       // Only OK ends the preview: the close box and Escape arrive as command 2.
@@ -42,8 +38,22 @@ platform::DialogResult PLATFORM_CALLBACK SoundPreviewProcedure(platform::WindowH
   }
 }
 
-int PreviewSynth(platform::WindowHandle owner) {
-  activeSlot = nullptr;
+}  // namespace
+
+int RunSoundPreview(platform::WindowHandle owner, PreviewFill fill,
+                    const std::string& description) {
+  soundPreviewFill = fill;
+  soundPreviewDescription = description;
   platform::RunModalDialog(IDD_SOUND_PREVIEW, owner, SoundPreviewProcedure, 0);
   return 0;
+}
+
+int PreviewSynth(platform::WindowHandle owner) {
+  std::string description;
+  for (int row = 0; row < kRowCount; ++row) {
+    if (kRowWaveKinds[row] == currentWaveKind) {
+      description = std::string("Plays the built-in ") + kRowCaptions[row];
+    }
+  }
+  return RunSoundPreview(owner, FillWithCurrentWave, description);
 }

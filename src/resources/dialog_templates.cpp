@@ -4,10 +4,9 @@
 #include <iterator>
 #include <string>
 
-#include "app/composer.h"
-#include "app/control_words.h"
-#include "app/file_preview/file_preview.h"
+#include "platform/win32_values.h"
 #include "resources/resource_ids.h"
+#include "rows/channel_rows.h"
 
 namespace resources {
 namespace {
@@ -30,8 +29,34 @@ constexpr const char* kFontName = "MS Sans Serif";
 constexpr uint16_t kFontPoints = 8;
 
 constexpr int kComposerControlCount = 5 * kRowCount + 4;
+// The width of a row's "...", "S" and "N" buttons.
+constexpr int16_t kRowButtonWidth = 15;
 
-int16_t RowTop(int row) { return static_cast<int16_t>(20 + 10 * row); }
+int16_t RowTop(int row) { return static_cast<int16_t>(kFirstRowTop + kRowHeight * row); }
+
+// Each block of seven controls, one a row, and what its controls are for.
+struct ControlBlock {
+  int firstId;
+  const char* purpose;  // the row's caption follows
+};
+
+constexpr ControlBlock kControlBlocks[] = {
+    {kSynthPreviewFirstId, "Play the built-in "},
+    {kSamplePreviewFirstId, "Play the sample of "},
+    {kStatusLabelFirstId, "Sample file of "},
+    {kPropertiesFirstId, "Choose the sample of "},
+};
+
+// What a main window control does, for its row: "Play the built-in Pulse Wave #1", "Play
+// the sample of Pulse Wave #1", "Choose the sample of Pulse Wave #1", and "Sample file of
+// Pulse Wave #1" for a status label. Empty when its text says it.
+std::string ControlPurpose(int controlId) {
+  for (const ControlBlock& block : kControlBlocks) {
+    const int row = controlId - block.firstId;
+    if (row >= 0 && row < kRowCount) return block.purpose + std::string(kRowCaptions[row]);
+  }
+  return "";
+}
 
 // The main window's accessible names, which its templates point at for the whole run.
 std::array<std::string, kComposerControlCount> composerPurposes;
@@ -55,8 +80,8 @@ std::array<ControlTemplate, kComposerControlCount> BuildComposerControls() {
   controls[next++] = {ControlClass::Button, kExitId, "Exit", 101, 105, 60, 14, kButtonStyle};
   for (int row = 0; row < kRowCount; ++row) {
     const int16_t captionWidth = row < 2 ? 55 : 60;
-    controls[next++] = {ControlClass::Static, kNoControlId, kChannelRows[row].caption,
-                        10, RowTop(row), captionWidth, 10, kTextStyle,
+    controls[next++] = {ControlClass::Static, kNoControlId, kRowCaptions[row],
+                        kRowLeft, RowTop(row), captionWidth, kRowHeight, kTextStyle,
                         nullptr, nullptr, kStatusLabelFirstId + row};
   }
   controls[next++] = {ControlClass::Static, kNoControlId, "NES Sound Channel:", 10, 5, 70, 10,
@@ -65,20 +90,21 @@ std::array<ControlTemplate, kComposerControlCount> BuildComposerControls() {
                       kTextStyle};
   for (int row = 0; row < kRowCount; ++row) {
     controls[next++] = {ControlClass::Button, kSynthPreviewFirstId + row, "N",
-                        170, RowTop(row), 15, 10, kButtonStyle};
+                        kRowRight - kRowButtonWidth, RowTop(row), kRowButtonWidth, kRowHeight,
+                        kButtonStyle};
   }
   for (int row = 0; row < kRowCount; ++row) {
     controls[next++] = {ControlClass::Button, kSamplePreviewFirstId + row, "S",
-                        150, RowTop(row), 15, 10, kButtonStyle};
+                        150, RowTop(row), kRowButtonWidth, kRowHeight, kButtonStyle};
   }
   controls[next++] = {ControlClass::Button, kSaveId, "Save...", 35, 105, 60, 15, kButtonStyle};
   for (int row = 0; row < kRowCount; ++row) {
     controls[next++] = {ControlClass::Static, kStatusLabelFirstId + row, kLabelWithoutFile,
-                        85, RowTop(row), 30, 10, kTextStyle, nullptr, kNoSampleFile};
+                        85, RowTop(row), 30, kRowHeight, kTextStyle, nullptr, kNoSampleFile};
   }
   for (int row = 0; row < kRowCount; ++row) {
     controls[next++] = {ControlClass::Button, kPropertiesFirstId + row, "...",
-                        130, RowTop(row), 15, 10, kButtonStyle};
+                        130, RowTop(row), kRowButtonWidth, kRowHeight, kButtonStyle};
   }
   NameComposerControls(controls);
   return controls;

@@ -1,7 +1,36 @@
-// The three dialog templates as data: every backend builds its windows from these.
+// The dialog templates as data: every backend builds its windows from these. The
+// templates' ids are in resource_ids.h.
 #pragma once
 
 #include <cstdint>
+
+// Main window controls: one block of seven ids per row, in row order.
+constexpr int kSynthPreviewFirstId = 1000;   // "N"
+constexpr int kSamplePreviewFirstId = 1007;  // "S"
+constexpr int kSaveId = 1014;                // "Save..."
+constexpr int kExitId = 1015;                // "Exit"
+constexpr int kStatusLabelFirstId = 1016;    // "-" or "PCM"
+constexpr int kPropertiesFirstId = 1023;     // "..."
+constexpr int kOpenBankId = 1030;            // Ctrl+O: opens a Synth file as the bank
+
+// The main window's rows, in dialog units: the first at kFirstRowTop, each kRowHeight
+// high, from its caption at kRowLeft to the end of its "N" button at kRowRight.
+constexpr int kFirstRowTop = 20;
+constexpr int kRowHeight = 10;
+constexpr int kRowLeft = 10;
+constexpr int kRowRight = 185;
+
+// What a row's status label reads, and what it says of a row without a file.
+constexpr char kLabelWithFile[] = "PCM";
+constexpr char kLabelWithoutFile[] = "-";
+constexpr char kNoSampleFile[] = "No sample file";
+
+// The sample chooser's pane and its controls.
+constexpr int kFilePreviewTemplateId = 106;
+constexpr int kFilePreviewWordsId = 1040;
+constexpr int kFilePreviewCutId = 1041;
+constexpr int kFilePreviewWaveId = 1042;
+constexpr int kFilePreviewPlayId = 1043;
 
 namespace resources {
 

@@ -7,8 +7,8 @@
 
 #include "platform/files.h"
 #include "samples/sound_samples.h"
+#include "samples/synth_layout.h"
 #include "storage/replacement_file.h"
-#include "synthfile/synth_format.h"
 
 namespace {
 

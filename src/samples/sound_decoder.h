@@ -5,14 +5,15 @@
 #pragma once
 
 #include <sndfile.h>
-#include <soxr.h>
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
 
-#include "samples/sound_samples.h"
+#include "samples/sound_format.h"
+
+struct soxr;  // libsoxr's resampler
 
 // The file a decoder reads, for libsndfile's calls back into the file seam.
 struct SoundSource {
@@ -23,9 +24,9 @@ struct SoundSource {
 struct SoundDecoder {
   SoundSource source;
   SNDFILE* input;
-  SF_INFO format;    // channels, rate and length as the header gives them
-  soxr_t resampler;  // null when the input is at 44,100 Hz already
-  bool drained;      // the input has ended and the resampler has given out all it held
+  SF_INFO format;   // channels, rate and length as the header gives them
+  soxr* resampler;  // null when the input is at 44,100 Hz already
+  bool drained;     // the input has ended and the resampler has given out all it held
   std::vector<float> interleaved;
   std::vector<float> mono;
   std::vector<float> resampled;

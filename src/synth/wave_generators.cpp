@@ -16,8 +16,6 @@ constexpr int kTriangleStepSize = 256;
 constexpr int kLoopedNoiseLength = 128;
 int16_t loopedNoiseTable[kLoopedNoiseLength];
 
-uint32_t randomState = 1;
-
 inline void WriteSample(uint8_t* region, size_t index, int16_t sample) {
   const auto bits = static_cast<uint16_t>(sample);
   region[2 * index] = static_cast<uint8_t>(bits & 0xFF);
@@ -29,9 +27,11 @@ inline int16_t NoiseSample() { return static_cast<int16_t>((NextRandom() >> 11) 
 
 }  // namespace
 
+uint32_t randomSourceState = 1;
+
 int32_t NextRandom() {
-  randomState = randomState * 214013u + 2531011u;
-  return static_cast<int32_t>((randomState >> 16) & 0x7FFF);
+  randomSourceState = randomSourceState * 214013u + 2531011u;
+  return static_cast<int32_t>((randomSourceState >> 16) & 0x7FFF);
 }
 
 int GeneratePulse(int32_t kind, void* region, uint32_t byteCount) {

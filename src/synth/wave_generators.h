@@ -29,5 +29,7 @@ int GenerateNoise(int32_t looped, void* region, uint32_t byteCount);
 // outside 0-6 leaves the region as it was.
 void GenerateWave(int32_t kind, void* region, uint32_t byteCount);
 
-// The process-wide random source: starts at 1, never reseeded. Returns 0-32767.
+// The process-wide random source's state: 1 when the program starts, never reseeded.
+extern uint32_t randomSourceState;
+// The random source's next value, 0-32767.
 int32_t NextRandom();

@@ -26,10 +26,11 @@ def finish():
 
 
 def wait_for(what, find, seconds=20):  # find's first true answer
-    for _ in range(seconds * 10):
-        if found := find():
-            return found
-        time.sleep(0.1)
+    found, deadline = None, time.monotonic() + seconds
+    while not found and time.monotonic() < deadline:
+        found = find() or time.sleep(0.1)
+    if found:
+        return found
     check(f"{what} within {seconds} s", found, "something") or finish()
 
 
@@ -92,6 +93,8 @@ combos = [c for c in chooser if c.getRoleName() == "combo box"]  # its folder an
 check("the chooser opens in the current folder, on", [c.name for c in combos], [os.getcwd(), "PCM Wave Format"])
 check("the file types it offers", [item.name for item in combos[1][0]],
       ["PCM Wave Format", "Sound Files", "Synth Files(*.syn)", "All Files"])
+listed = wait_for("the sample listed under the first file type",
+                  lambda: pyatspi.findDescendant(chooser, lambda a: a.name == os.path.basename(sample.name)))
 field = control(chooser, "File name:", "text").queryEditableText()
 field.setTextContents(sample.name + ".missing")
 check("Open, for a file that is not there", control(chooser, "Open").getState().contains(pyatspi.STATE_ENABLED), False)
@@ -133,6 +136,8 @@ for kind, words in [("wav", "WAV, 48,000 Hz, stereo, 1.00 s"), ("flac", "FLAC, 4
         check("what the sound card gets while the WAV take is selected", wait_for("its samples", plays_expected), True)
 play = control(chooser, "Play", "check box")
 check("Play at first", play.getState().contains(pyatspi.STATE_CHECKED), True)
+at = [a.queryComponent().getExtents(pyatspi.DESKTOP_COORDS) for a in (listed, play)]
+check("the pane stands right of the list", at[1].x >= at[0].x + at[0].width, True)
 press(play)
 wait_for("Play cleared", lambda: not play.getState().contains(pyatspi.STATE_CHECKED))
 before = len(heard())
@@ -145,6 +150,12 @@ check("the field shows the start of the path", control(properties, "Path of the 
 press(control(properties, "OK"), closes="Channel Properties")
 status = control(main, "Sample file of Triangle Wave", "label")
 check("Triangle Wave's status label then says", status.description, sample.name)
+properties = press(control(main, "Choose the sample of Pulse Wave #3"), opens="Channel Properties")
+chooser = press(control(properties, "Choose the sample file"), opens="Open Wave...")
+check("the next chooser opens on the path chosen last",
+      control(chooser, "File name:", "text").queryText().getText(0, -1), os.path.basename(sample.name))
+press(control(chooser, "Cancel"), closes="Open Wave...")
+press(control(properties, "OK"), closes="Channel Properties")
 
 window_id = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^Brivola Synthesis Composer$"],
                            capture_output=True, text=True).stdout.strip()

@@ -228,11 +228,11 @@ answer_chooser "Open Wave..." "$work/0.pcm" && press_properties_ok && label_read
 save_as "$long_name.syn" && expect_message_once "Path Too Long"
 answer_chooser "Synth File..."
 
-next_step "e. sound files of each kind attach, \"S\" plays one, \"Save...\" writes the bank brivola-syn builds"
+next_step "e. sound files of each kind attach, \"S\" plays one, \"Save...\" writes the bank brivola-syn builds, named .syn when the name typed has no extension"
 for row in 1 2 3 4 5 6; do attach "$row" "${samples[row]}" && label_reads "$row" PCM; done
 click_row_button 150 6 && wait_window preview "Sound Preview" && focus_on "$preview"
 key Return && wait_gone "Sound Preview" Enter
-save_as "$target"
+save_as "${target%.syn}"
 poll "$wait_polls" holds_bank "$target" || fail "its blocks lie apart from brivola-syn's by: $blocks_apart"
 echo "  its blocks lie apart from brivola-syn's by: $blocks_apart" && cp "$target" "$work/saved.bank"
 

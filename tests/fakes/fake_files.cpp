@@ -56,6 +56,8 @@ int RemoveFile(const char* path) { return posix::RemoveFile(path); }
 
 FileKind KindOfFile(const char* path) { return posix::KindOfFile(path); }
 
+void ReserveStandardDescriptors() { posix::ReserveStandardDescriptors(); }
+
 int MakeAbsolutePath(const char* path, char* absolute, size_t capacity) {
   return posix::MakeAbsolutePath(path, absolute, capacity);
 }

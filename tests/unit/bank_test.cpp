@@ -6,6 +6,7 @@
 #include "app/composer.h"
 #include "channels/channel_slot.h"
 #include "platform/dialogs.h"
+#include "resources/dialog_templates.h"
 #include "support.h"
 
 // Seven empty blocks: a count of 28, then seven lengths of 0.
@@ -38,10 +39,11 @@ TEST_F(ComposerTest, DroppedFilesAttachFromTheirRowDownAsFarAsTheRowsGo) {
   const char* const paths[] = {bank.c_str(), "",        a.c_str(), "", c.c_str(),       "",
                                a.c_str(),    b.c_str(), c.c_str(), "", tooLong.c_str(), ""};
   // The bank below the rows fills them all; then a link before a file on row 1, files at the
-  // rows' left and right edges, below them, and a path too long.
+  // rows' left and right edges, below them, left and right of them, and a path too long.
   const platform::DroppedFiles drops[] = {{5, 100, 1, paths},      {100, 35, 2, paths + 1},
                                           {10, 20, 1, paths + 4},  {184, 79, 3, paths + 6},
-                                          {100, 90, 1, paths + 8}, {100, 45, 1, paths + 10}};
+                                          {100, 90, 1, paths + 8}, {9, 45, 1, paths + 2},
+                                          {185, 45, 1, paths + 2}, {100, 45, 1, paths + 10}};
   Lines told;
   RunMainWindow([&](fake::Window& main) {
     for (const auto& drop : drops) {

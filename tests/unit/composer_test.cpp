@@ -8,6 +8,7 @@
 
 #include "channels/channel_slot.h"
 #include "platform/dialog_units.h"
+#include "player/preview_player.h"
 #include "preview/sound_preview.h"
 #include "resources/dialog_templates.h"
 #include "resources/resource_ids.h"
@@ -93,6 +94,8 @@ TEST(DialogUnits, BecomePixelsAsWindowsRoundsThem) {
 using Composer = ComposerTest;
 
 TEST_F(Composer, CommandTableRoutesEveryCommand) {
+  // A chooser for a Synth file, up to its title.
+  const std::string kSynthChooser = "Chooser 101 76 Synth Files(*.syn)|*.syn|All Files|*.*| 1 200 ";
   struct Route {
     int first, last;
     std::string firstCall;  // what the command asks of the platform first, "-" for nothing
@@ -101,13 +104,13 @@ TEST_F(Composer, CommandTableRoutesEveryCommand) {
   const Route routes[] = {
       {2, 2, "-", false},  // Escape
       {997, 999, "-", false},
-      {1000, 1006, "RunModalDialog 104 101", true},   // "N"
-      {1007, 1013, "RunModalDialog 104 101", false},  // "S"
-      {1014, 1014, "Chooser 101", false},             // "Save...", cancelled here
-      {1015, 1015, "EndDialog 101 0", false},         // "Exit"
-      {1016, 1022, "-", false},                       // the labels
-      {1023, 1029, "RunModalDialog 103 101", false},  // "..."
-      {1030, 1030, "Chooser 101", false},             // open a bank, cancelled here
+      {1000, 1006, "RunModalDialog 104 101", true},               // "N"
+      {1007, 1013, "RunModalDialog 104 101", false},              // "S"
+      {1014, 1014, kSynthChooser + "Synth File...", false},       // "Save...", cancelled here
+      {1015, 1015, "EndDialog 101 0", false},                     // "Exit"
+      {1016, 1022, "-", false},                                   // the labels
+      {1023, 1029, "RunModalDialog 103 101", false},              // "..."
+      {1030, 1030, kSynthChooser + "Open Synth File...", false},  // a bank, cancelled here
       {1031, 1031, "-", false},
   };
   for (const Route& route : routes) {
@@ -235,7 +238,7 @@ TEST_F(Composer, AFailedSetUpStepPlaysNothingAndReleasesWhatWasMade) {
     SCOPED_TRACE(step.call);
     fake::Reset();
     fake::FailCall(step.call, step.occurrence);
-    EXPECT_EQ(StartPreview(&window), -1);
+    EXPECT_EQ(StartPreview(&window, [](void*, uint32_t) {}), -1);
     EXPECT_EQ(fake::Log().back().rfind(step.call, 0), 0u);  // nothing after the failure
     const Lines released = LoggedBy([] { EXPECT_EQ(StopPreview(), 0); });
     EXPECT_EQ(released, step.releases);

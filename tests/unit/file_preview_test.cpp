@@ -1,12 +1,16 @@
 // The sample chooser's preview pane: its words and picture for each kind of file and
 // each failure, and what it plays as the selection moves.
-#include "app/file_preview/file_preview.h"
+#include "file_preview/file_preview.h"
 
 #include <sndfile.h>
 #include <sys/stat.h>
 
+#include <cstring>
+
 #include "platform/dialogs.h"
+#include "platform/wave_columns.h"
 #include "player/preview_player.h"
+#include "resources/dialog_templates.h"
 #include "support.h"
 
 namespace {
@@ -40,9 +44,15 @@ TEST_F(ComposerTest, FilePreviewSaysWhatTheRowWouldTakeAndWhyNot) {
     std::string path, words, cut;
     size_t bytes;
   };
+  Bytes emptyBank = {0x1C};
+  emptyBank.resize(32);
   const Case cases[] = {
       {WriteSound(folder, "a.wav", SF_FORMAT_WAV, 48000, 2, 336000),
        "WAV, 48,000 Hz, stereo, 7.00 s", kCut, 524288},
+      {WriteSound(folder, "low.wav", SF_FORMAT_WAV, 1000, 1, 100), "WAV, 1,000 Hz, mono, 0.10 s",
+       "", 8820},
+      {WriteSound(folder, "high.wav", SF_FORMAT_WAV, 192000, 1, 1920),
+       "WAV, 192,000 Hz, mono, 0.01 s", "", 882},
       {WriteSound(folder, "a.flac", SF_FORMAT_FLAC, 44100, 1, 8820),
        "FLAC, 44,100 Hz, mono, 0.20 s", "", 17640},
       {WriteSound(folder, "a.aiff", SF_FORMAT_AIFF, 22050, 3, 2205),
@@ -52,6 +62,8 @@ TEST_F(ComposerTest, FilePreviewSaysWhatTheRowWouldTakeAndWhyNot) {
       {folder.Write("a.pcm", RandomBytes(9702, 1)), "PCM, 44,100 Hz, mono, 0.11 s", "", 9702},
       {folder.Write("long", RandomBytes(524289, 1)), "PCM, 44,100 Hz, mono, 5.94 s", kCut, 524288},
       {folder.Write("bank.syn", bank), "Synth file, block 3, 2.00 s", "", 176400},
+      {folder.Write("empty.pcm", {}), "PCM, 44,100 Hz, mono, 0.00 s", "", 0},
+      {folder.Write("empty.syn", emptyBank), "Synth file, block 3, 0.00 s", "", 0},
       {folder.Write("cut.flac", Bytes(flac.begin(), flac.begin() + flac.size() / 2)),
        "Cannot decode this file", "", 0},
       {folder.Path("fifo"), "Not a file", "", 0},
@@ -66,7 +78,7 @@ TEST_F(ComposerTest, FilePreviewSaysWhatTheRowWouldTakeAndWhyNot) {
   }
   EXPECT_EQ(fake::LogOf("OpenFileForReading " + folder.Path("fifo")), Lines{});
   // The samples are those the row takes: a lossless file's own.
-  EXPECT_EQ(ReadFilePreview(cases[1].path.c_str(), 2).samples[2 * 999], 999 % 256);
+  EXPECT_EQ(ReadFilePreview(cases[3].path.c_str(), 2).samples[2 * 999], 999 % 256);
   // The open, and a sound file's second read, while it is decoded.
   for (const auto& [call, occurrence] : {std::pair("OpenFileForReading", 1), {"ReadFile", 2}}) {
     fake::Reset();
@@ -103,13 +115,15 @@ TEST(WaveColumns, HoldEachColumnsLowestAndHighestSample) {
   };
   const Case cases[] = {
       {square, 2, {{-9, 9}, {-9, 9}}},
+      {{1, 2, 3, 4, 5}, 2, {{1, 2}, {3, 5}}},
       {silence, 3, {{0, 0}, {0, 0}, {0, 0}}},
       {ramp, 5, {{1, 1}, {1, 1}, {2, 2}, {2, 2}, {3, 3}}},  // fewer samples than columns
       {{}, 4, {}},
   };
   for (const Case& c : cases) {
     std::vector<std::pair<int, int>> columns;
-    for (const WaveColumn& column : WaveColumns(c.samples.data(), c.samples.size(), c.width)) {
+    for (const platform::WaveColumn& column :
+         platform::WaveColumns(c.samples.data(), c.samples.size(), c.width)) {
       columns.emplace_back(column.lowest, column.highest);
     }
     EXPECT_EQ(columns, c.columns) << c.width;
@@ -118,28 +132,41 @@ TEST(WaveColumns, HoldEachColumnsLowestAndHighestSample) {
 
 // The pane plays the selection as "S" would, a new selection replacing it, until "Play"
 // is cleared; a cleared "Play" stays so in the next chooser.
+// The pane shows the selection's words and samples and plays it as "S" would, a new
+// selection replacing it, until "Play" is cleared; a cleared "Play" stays so in the next
+// chooser, and the sound stops when the chooser closes.
 TEST_F(ComposerTest, FilePreviewPlaysTheSelectionWhilePlayIsChecked) {
   TempFolder folder;
   const Bytes longer = RandomBytes(kPreviewBytes + 2, 3), shorter = RandomBytes(5, 4);
   const std::string first = folder.Write("1.pcm", longer), second = folder.Write("2.pcm", shorter);
+  std::vector<int16_t> firstWave(longer.size() / 2);
+  std::memcpy(firstWave.data(), longer.data(), longer.size());
   std::vector<bool> checkedAtFirst;
+  std::vector<int> soundsAfterTheChooser;
   for (int chooser = 0; chooser < 2; ++chooser) {
     fake::Script(kFilePreviewTemplateId, [&](fake::Window& pane) {
       checkedAtFirst.push_back(pane.checked[kFilePreviewPlayId]);
       fake::Select(pane, first);
-      EXPECT_EQ(pane.waves[kFilePreviewWaveId].size(), (kPreviewBytes + 2) / 2);
+      EXPECT_EQ(pane.texts[kFilePreviewWordsId], "PCM, 44,100 Hz, mono, 5.00 s");
+      EXPECT_EQ(pane.waves[kFilePreviewWaveId], firstWave);
       fake::Select(pane, second);
-      pane.checked[kFilePreviewPlayId] = false;
+      // Cleared in the first chooser; checked again in the second, which closes playing.
+      pane.checked[kFilePreviewPlayId] = chooser == 1;
       fake::Click(pane, kFilePreviewPlayId);
-      EXPECT_EQ(fake::LiveAudioObjects(), 0);
+      EXPECT_EQ(fake::LiveAudioObjects(), chooser == 0 ? 0 : 3);
       fake::Select(pane, first);
     });
-    RunMainWindow([&](fake::Window& main) { Attach(main, 1, first); });
+    RunMainWindow([&](fake::Window& main) {
+      Attach(main, 1, first);
+      soundsAfterTheChooser.push_back(fake::LiveAudioObjects());
+    });
   }
   EXPECT_EQ(checkedAtFirst, (std::vector<bool>{true, false}));
+  EXPECT_EQ(soundsAfterTheChooser, (std::vector<int>{0, 0}));
   Bytes firstFiveSeconds(longer.begin(), longer.end() - 2), secondPadded = shorter;
   secondPadded.resize(kPreviewBytes);
-  EXPECT_EQ(fake::PlayedSounds(), (std::vector<Bytes>{firstFiveSeconds, secondPadded}));
+  EXPECT_EQ(fake::PlayedSounds(),
+            (std::vector<Bytes>{firstFiveSeconds, secondPadded, secondPadded, firstFiveSeconds}));
 }
 
 }  // namespace

@@ -4,7 +4,13 @@
 #include <fstream>
 #include <random>
 
+#include "app/bank.h"
 #include "app/composer.h"
+#include "app/synth_file.h"
+#include "channels/channel_slot.h"
+#include "file_preview/file_preview.h"
+#include "preview/sound_preview.h"
+#include "resources/dialog_templates.h"
 #include "resources/resource_ids.h"
 
 namespace fs = std::filesystem;
@@ -62,10 +68,14 @@ Lines LoggedBy(const std::function<void()>& action) {
 
 void ComposerTest::SetUp() {
   fake::Reset();
-  RunMainWindow([](fake::Window& main) {
-    for (int row = 0; row < kRowCount; ++row) Attach(main, row, std::nullopt);
-  });
-  fake::Reset();
+  // Every module-level value as it is before the entry runs.
+  for (const ChannelRow& row : kChannelRows) *row.slot = ChannelSlot();
+  activeSlot = nullptr;
+  currentWaveKind = 0;
+  randomSourceState = 1;
+  filePreviewRow = 0;
+  playSelectedFile = true;
+  for (char* buffer : {chooserBuffer, savePath, bankChooserBuffer}) buffer[0] = '\0';
   openDescriptors = std::distance(fs::directory_iterator("/proc/self/fd"), {});
 }
 

@@ -34,8 +34,8 @@ void Attach(fake::Window& main, int row, std::optional<std::string> path);
 // The log lines the action added.
 Lines LoggedBy(const std::function<void()>& action);
 
-// Every row detached and every fake cleared before each test; after it, no audio object
-// and no file descriptor is left open.
+// Each test starts from the program's start state, with every fake cleared; after it, no
+// audio object and no file descriptor is left open.
 struct ComposerTest : ::testing::Test {
   void SetUp() override;
   void TearDown() override;

@@ -8,8 +8,9 @@
 
 #include <filesystem>
 
-#include "app/composer.h"
+#include "channels/channel_slot.h"
 #include "platform/posix/posix_files.h"
+#include "resources/dialog_templates.h"
 #include "support.h"
 
 namespace {

@@ -24,6 +24,7 @@ int RenameFile(const char* from, const char* to) { return posix::RenameFile(from
 int StampFile(int handle, FileStamp* stamp) { return posix::StampFile(handle, stamp); }
 int RemoveFile(const char* path) { return posix::RemoveFile(path); }
 FileKind KindOfFile(const char* path) { return posix::KindOfFile(path); }
+void ReserveStandardDescriptors() { posix::ReserveStandardDescriptors(); }
 int MakeAbsolutePath(const char* path, char* absolute, size_t capacity) {
   return posix::MakeAbsolutePath(path, absolute, capacity);
 }

@@ -4,9 +4,9 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "app/composer.h"
+#include "platform/entry.h"
+#include "platform/files.h"
 #include "platform/library_chatter.h"
-#include "platform/posix/posix_files.h"
 
 namespace {
 
@@ -58,7 +58,7 @@ int main(int argc, char** argv) {
                stderr);
     return 1;
   }
-  posix::ReserveStandardDescriptors();
+  platform::ReserveStandardDescriptors();
   if (!platform::LibraryChatterWanted()) qInstallMessageHandler(KeepQtMessagesFatalOnly);
   QApplication application(argc, argv);
   // The dialogs run their own loops; a window closing must not stop them.

@@ -102,12 +102,6 @@ QWidget* OpenPane(QFileDialog& chooser, QLineEdit* field,
   return pane;
 }
 
-// Tells the user, over the chooser's owner, that the path chosen does not fit.
-void TellPathTooLong(const platform::OpenFileRequest& request) {
-  platform::ShowMessageBox(request.owner, platform::PathTooLongText(request.maxFile).c_str(),
-                           platform::kPathTooLongCaption, platform::kMbOk);
-}
-
 }  // namespace
 
 namespace platform {
@@ -146,7 +140,7 @@ int RunOpenFileChooser(OpenFileRequest& request) {
       result = 1;
       break;
     }
-    TellPathTooLong(request);
+    TellPathTooLong(request.owner, request.maxFile);
   }
   if (pane != nullptr) qtbackend::SendToPane(pane, kWmDestroy, 0, 0);
   return result;

@@ -24,10 +24,10 @@
 #include <algorithm>
 #include <vector>
 
-#include "app/file_preview/file_preview.h"
 #include "platform/dialog_units.h"
 #include "platform/dialogs.h"
 #include "platform/qt/qt_windows.h"
+#include "platform/wave_columns.h"
 #include "resources/dialog_templates.h"
 
 namespace {
@@ -143,15 +143,12 @@ class WaveView : public QWidget {
   }
 
  protected:
-  // Each pixel column from its lowest to its highest sample, full scale the full height.
   void paintEvent(QPaintEvent*) override {
     QPainter painter(this);
     painter.setPen(palette().color(QPalette::WindowText));
-    const double middle = height() / 2.0, scale = (height() - 1) / 65536.0;
     int x = 0;
     for (const WaveColumn& column : WaveColumns(samples_.data(), samples_.size(), width())) {
-      painter.drawLine(QPointF(x + 0.5, middle - column.highest * scale),
-                       QPointF(x + 0.5, middle - column.lowest * scale));
+      painter.drawLine(x, WaveRow(column.highest, height()), x, WaveRow(column.lowest, height()));
       ++x;
     }
   }

@@ -11,10 +11,9 @@ add_library(win32_backend STATIC
   src/platform/win32/win32_choosers.cpp
   src/platform/win32/win32_audio.cpp)
 target_include_directories(win32_backend PUBLIC src)
-# The dialogs read the templates that composer_core defines, while composer_core calls
-# the backend: linked as composer_core, win32_backend, composer_core.
-target_link_libraries(win32_backend PUBLIC composer_core user32 gdi32 comdlg32 comctl32 dsound shell32
-                                            ole32)
+# The windows are built from the dialog templates.
+target_link_libraries(win32_backend PUBLIC dialog_templates user32 gdi32 comdlg32 comctl32 dsound
+                                            shell32 ole32)
 
 # The C runtime's files, as objects: whatever library calls the file seam finds them.
 add_library(files_backend OBJECT src/platform/win32/win32_files.cpp)

@@ -23,22 +23,10 @@ static_assert(kRecordSize400 == kOpenFileNameSize400,
               "the program's record size is the 32-bit layout's");
 #endif
 
-// Room for any path the dialog can return. A path too long for the caller's buffer
-// must leave that buffer as it was, but the dialog cannot be trusted with it: Windows
-// writes the length needed over the buffer's first bytes, and Wine cuts the path short
-// and reports success. So the dialog fills this one, and the length is checked here.
-constexpr DWORD kWorkingPathCapacity = 32768;
-
 // The program asks by the 32-bit layout's size; other targets lay the same record
 // out with wider pointers.
 DWORD TargetRecordSize(uint32_t requested) {
   return requested == kOpenFileNameSize400 ? kRecordSize400 : requested;
-}
-
-// Tells the user, over the chooser's owner, that the path chosen does not fit.
-void TellPathTooLong(const platform::OpenFileRequest& request) {
-  MessageBoxA(static_cast<HWND>(request.owner), platform::PathTooLongText(request.maxFile).c_str(),
-              platform::kPathTooLongCaption, MB_OK);
 }
 
 }  // namespace
@@ -50,9 +38,13 @@ int GetChooserSelection(WindowHandle pane, char* path, uint32_t capacity) {
 }
 
 int RunOpenFileChooser(OpenFileRequest& request) {
-  std::vector<char> path(kWorkingPathCapacity, '\0');
+  // A path too long for the caller's buffer must leave that buffer as it was, but the
+  // dialog cannot be trusted with it: Windows writes the length needed over the buffer's
+  // first bytes, and Wine cuts the path short and reports success. So the dialog fills a
+  // buffer of its own, and the length is checked here.
+  std::vector<char> path(kLongestChooserPath, '\0');
   std::memcpy(path.data(), request.file,
-              strnlen(request.file, std::min<size_t>(request.maxFile, kWorkingPathCapacity - 1)));
+              strnlen(request.file, std::min<size_t>(request.maxFile, kLongestChooserPath - 1)));
 
   OPENFILENAMEA record{};
   record.lStructSize = TargetRecordSize(request.structSize);
@@ -60,7 +52,7 @@ int RunOpenFileChooser(OpenFileRequest& request) {
   record.lpstrFilter = request.filter;
   record.nFilterIndex = request.filterIndex;
   record.lpstrFile = path.data();
-  record.nMaxFile = kWorkingPathCapacity;
+  record.nMaxFile = kLongestChooserPath;
   record.lpstrTitle = request.title;
   record.Flags = request.flags;
   record.lpstrDefExt = request.defaultExtension;
@@ -86,7 +78,7 @@ int RunOpenFileChooser(OpenFileRequest& request) {
       std::memcpy(request.file, path.data(), length + 1);
       return chosen;
     }
-    TellPathTooLong(request);
+    TellPathTooLong(request.owner, request.maxFile);
   }
 }
 

@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "app/file_preview/file_preview.h"
 #include "platform/dialog_units.h"
 #include "platform/dialogs.h"
+#include "platform/wave_columns.h"
 #include "platform/win32/dialog_template_builder.h"
 #include "platform/win32/win32_module.h"
 #include "platform/win32/win32_panes.h"
@@ -207,16 +207,12 @@ void DrawWave(const DRAWITEMSTRUCT& item) {
   if (found == waves.end()) return;
   const HPEN pen = CreatePen(PS_SOLID, 1, GetSysColor(COLOR_WINDOWTEXT));
   const HGDIOBJ previous = SelectObject(item.hDC, pen);
-  const LONG height = area.bottom - area.top;
-  const auto y = [&](int sample) {
-    return area.top + height / 2 -
-           static_cast<LONG>(sample * static_cast<double>(height - 1) / 65536);
-  };
+  const int height = area.bottom - area.top;
   LONG x = area.left;
-  for (const WaveColumn& column :
-       WaveColumns(found->second.data(), found->second.size(), area.right - area.left)) {
-    MoveToEx(item.hDC, x, y(column.highest), nullptr);
-    LineTo(item.hDC, x, y(column.lowest) + 1);
+  for (const platform::WaveColumn& column :
+       platform::WaveColumns(found->second.data(), found->second.size(), area.right - area.left)) {
+    MoveToEx(item.hDC, x, area.top + platform::WaveRow(column.highest, height), nullptr);
+    LineTo(item.hDC, x, area.top + platform::WaveRow(column.lowest, height) + 1);
     ++x;
   }
   SelectObject(item.hDC, previous);

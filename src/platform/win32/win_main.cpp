@@ -3,7 +3,7 @@
 
 #include <cstdlib>
 
-#include "app/composer.h"
+#include "platform/entry.h"
 #include "platform/win32/win32_module.h"
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {

@@ -1,27 +1,13 @@
-#include "synthfile/synth_format.h"
+#include "samples/synth_layout.h"
 
-#include <cstdlib>
 #include <cstring>
 
-#include "storage/replacement_file.h"
-
 namespace {
-
-void PutLength(uint8_t* at, uint32_t value) {
-  for (uint32_t i = 0; i < kSynthLengthBytes; ++i) at[i] = static_cast<uint8_t>(value >> (8 * i));
-}
 
 uint32_t GetLength(const uint8_t* at) {
   uint32_t value = 0;
   for (uint32_t i = 0; i < kSynthLengthBytes; ++i) value |= static_cast<uint32_t>(at[i]) << (8 * i);
   return value;
-}
-
-void Fail(SynthWriteFailure* failure, SynthWriteFault fault, int row) {
-  if (failure != nullptr) {
-    failure->fault = fault;
-    failure->row = row;
-  }
 }
 
 std::string BlockName(int row) {
@@ -42,50 +28,6 @@ void SwapNibbles(uint8_t* bytes, uint32_t count) {
     std::memcpy(bytes + i, &word, sizeof word);
   }
   for (; i < count; ++i) bytes[i] = static_cast<uint8_t>(bytes[i] << 4 | bytes[i] >> 4);
-}
-
-int AssembleSynthFile(const char* const samplePaths[kRowCount], uint8_t* file, uint32_t* size,
-                      SynthWriteFailure* failure) {
-  uint32_t length = 0;
-  for (int row = 0; row < kRowCount; ++row) {
-    uint8_t* block = file + kSynthLengthBytes + length;
-    const int32_t count =
-        ReadRowSamples(samplePaths[row], row, block + kSynthLengthBytes, kMaxBlockSampleBytes,
-                       failure != nullptr ? &failure->sample : nullptr);
-    if (count < 0) {
-      Fail(failure, kSampleNotRead, row);
-      return -1;
-    }
-    PutLength(block, static_cast<uint32_t>(count));
-    length += kSynthLengthBytes + static_cast<uint32_t>(count);
-  }
-  PutLength(file, length);
-  SwapNibbles(file + kSynthLengthBytes, length);
-  *size = kSynthLengthBytes + length;
-  return 0;
-}
-
-int WriteSynthFile(const char* const samplePaths[kRowCount], const char* target,
-                   SynthWriteFailure* failure) {
-  auto* file = static_cast<uint8_t*>(std::malloc(kLargestSynthFile));
-  int result = -1;
-  uint32_t size = 0;
-  // Every source is read before the target is touched, so a target that is also one
-  // of the sample files is bundled as it was.
-  if (file == nullptr) {
-    Fail(failure, kNoMemory, 0);
-  } else if (AssembleSynthFile(samplePaths, file, &size, failure) == 0) {
-    ReplacementFile replacement;
-    if (BeginReplacement(replacement, target)) {
-      // Exactly two writes, the 4-byte count first.
-      AppendToReplacement(replacement, file, kSynthLengthBytes);
-      AppendToReplacement(replacement, file + kSynthLengthBytes, size - kSynthLengthBytes);
-      result = FinishReplacement(replacement) ? 0 : -1;
-    }
-    if (result != 0) Fail(failure, kTargetNotWritten, 0);
-  }
-  std::free(file);
-  return result;
 }
 
 int DecodeSynthFile(uint8_t* bytes, size_t size, SynthBlock (&blocks)[kRowCount],
@@ -111,7 +53,8 @@ int DecodeSynthFile(uint8_t* bytes, size_t size, SynthBlock (&blocks)[kRowCount]
     const uint32_t length = GetLength(bytes + at);
     if (length > kMaxBlockSampleBytes) {
       *problem = BlockName(row) + " at byte " + std::to_string(at) + " claims " +
-                 std::to_string(length) + " bytes, more than the 524288 a block holds";
+                 std::to_string(length) + " bytes, more than the " +
+                 std::to_string(kMaxBlockSampleBytes) + " a block holds";
       return -1;
     }
     at += kSynthLengthBytes;

@@ -1,4 +1,4 @@
-#include "app/file_preview/file_preview.h"
+#include "file_preview/file_preview.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -8,17 +8,16 @@
 #include "platform/dialogs.h"
 #include "platform/files.h"
 #include "player/preview_player.h"
+#include "resources/dialog_templates.h"
 #include "samples/sample_reader.h"
+#include "samples/synth_layout.h"
 #include "synth/wave_generators.h"
-#include "synthfile/synth_format.h"
 
 int filePreviewRow = 0;
 bool playSelectedFile = true;
 
 namespace {
 
-// Room for any path the chooser selects: long paths are previewed too.
-constexpr uint32_t kSelectionCapacity = 32768;
 constexpr double kBytesPerSecond = kSamplesPerSecond * kBytesPerSample;
 
 // "48,000"
@@ -96,19 +95,6 @@ FilePreview ReadFilePreview(const char* path, int row) {
   return preview;
 }
 
-std::vector<WaveColumn> WaveColumns(const int16_t* samples, size_t count, int width) {
-  std::vector<WaveColumn> columns;
-  if (count == 0 || width <= 0) return columns;
-  const auto across = static_cast<size_t>(width);
-  for (size_t column = 0; column < across; ++column) {
-    const size_t first = std::min(column * count / across, count - 1);
-    const size_t end = std::max(first + 1, (column + 1) * count / across);
-    const auto [lowest, highest] = std::minmax_element(samples + first, samples + end);
-    columns.push_back({*lowest, *highest});
-  }
-  return columns;
-}
-
 namespace {
 
 // What the pane shows now, and plays.
@@ -141,8 +127,9 @@ void Show(platform::WindowHandle pane, FilePreview preview) {
 
 void ShowSelection(platform::WindowHandle pane) {
   StopPreview();  // a file being read is not played meanwhile
-  std::vector<char> path(kSelectionCapacity);
-  const bool selected = platform::GetChooserSelection(pane, path.data(), kSelectionCapacity) > 0;
+  std::vector<char> path(platform::kLongestChooserPath);
+  const bool selected =
+      platform::GetChooserSelection(pane, path.data(), platform::kLongestChooserPath) > 0;
   Show(pane, selected ? ReadFilePreview(path.data(), filePreviewRow) : FilePreview{});
 }
 
