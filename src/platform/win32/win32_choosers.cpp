@@ -29,6 +29,16 @@ DWORD TargetRecordSize(uint32_t requested) {
   return requested == kOpenFileNameSize400 ? kRecordSize400 : requested;
 }
 
+// Whether the last name of the path has an extension.
+bool NameHasExtension(const char* path) {
+  bool extension = false;
+  for (const char* at = path; *at != '\0'; ++at) {
+    if (*at == '.') extension = true;
+    if (*at == '\\' || *at == '/') extension = false;
+  }
+  return extension;
+}
+
 }  // namespace
 
 int GetChooserSelection(WindowHandle pane, char* path, uint32_t capacity) {
@@ -73,6 +83,13 @@ int RunOpenFileChooser(OpenFileRequest& request) {
   for (;;) {
     const BOOL chosen = GetOpenFileNameA(&record);
     if (!chosen) return 0;
+    // A file to be written gets the default extension when its name has none, as on
+    // Linux: comdlg32's open dialog leaves it off a name that no file has yet.
+    if (!(request.flags & OFN_FILEMUSTEXIST) && request.defaultExtension != nullptr &&
+        !NameHasExtension(path.data()) &&
+        std::strlen(path.data()) + 1 + std::strlen(request.defaultExtension) < path.size()) {
+      std::strcat(std::strcat(path.data(), "."), request.defaultExtension);
+    }
     const size_t length = std::strlen(path.data());
     if (length < request.maxFile) {
       std::memcpy(request.file, path.data(), length + 1);
