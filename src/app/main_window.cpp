@@ -6,12 +6,17 @@
 #include "samples/sample_reader.h"
 
 std::string SampleFileDescription(int row) {
-  const char* path = kChannelRows[row].slot->FileName();
-  if (path[0] == '\0') return kNoSampleFile;
-  if (!IsSynthFileName(path)) return path;
+  const ChannelSlot& slot = *kChannelRows[row].slot;
+  std::string description = slot.FileName();
+  if (description.empty()) return kNoSampleFile;
   // A row reads its own block of a Synth file; blocks count from 1, as users do.
-  return std::string(path) + ", block " + std::to_string(row + 1) + " (" +
-         kChannelRows[row].caption + ")";
+  if (IsSynthFileName(slot.FileName())) {
+    description += ", block " + std::to_string(row + 1) + " (" + kChannelRows[row].caption + ")";
+  }
+  const KeptPart part = slot.Part();
+  if (IsWholeSample(part)) return description;
+  return description + ", " + SecondsText(part.from) + " s to " +
+         (part.to == kToTheEnd ? "the end" : SecondsText(part.to) + " s");
 }
 
 void ShowRowLabel(platform::WindowHandle window, int row, bool hasFile) {

@@ -16,7 +16,10 @@ int ChooseTarget(platform::WindowHandle owner) {
 
 int SaveSynthFile(platform::WindowHandle owner) {
   if (ChooseTarget(owner) == 0) return 2;
-  const char* samplePaths[kRowCount];
-  for (int row = 0; row < kRowCount; ++row) samplePaths[row] = kChannelRows[row].slot->FileName();
-  return WriteSynthFile(samplePaths, savePath, nullptr);
+  KeptSample samples[kRowCount];
+  for (int row = 0; row < kRowCount; ++row) {
+    const ChannelSlot& slot = *kChannelRows[row].slot;
+    samples[row] = {slot.FileName(), slot.Part()};
+  }
+  return WriteSynthFile(samples, savePath, nullptr);
 }

@@ -50,26 +50,33 @@ void FillFromActiveSlot(void* region, uint32_t length) { activeSlot->ReadSamples
 
 }  // namespace
 
-ChannelSlot::ChannelSlot() : fileName{} {}
+ChannelSlot::ChannelSlot() : fileName{}, part(kWholeSample) {}
 
 const char* ChannelSlot::FileName() const { return fileName; }
+
+KeptPart ChannelSlot::Part() const { return part; }
 
 void ChannelSlot::Attach(const char* path) {
   std::memset(fileName, 0, kPathCapacity);
   std::memcpy(fileName, path, std::strlen(path));
+  part = kWholeSample;
 }
 
 int ChannelSlot::ChooseFile(platform::WindowHandle owner) {
   using namespace platform;
   filePreviewRow = Row();
+  filePreviewKept = {fileName, part};
   if (RunPathChooser(
           owner, kSampleFilter, chooserBuffer, "Open Wave...",
           kOfnFileMustExist | kOfnHideReadOnly | kOfnExplorer | kOfnEnableHook | kOfnEnableTemplate,
           "pcm", FilePreviewProcedure, kFilePreviewTemplateId) != 0) {
     std::memcpy(fileName, chooserBuffer, kPathCapacity);
+    // The part kept in the pane, when it showed the file chosen.
+    part = filePreviewKept.path == fileName ? filePreviewKept.part : kWholeSample;
     return 0;
   }
   std::memset(fileName, 0, kPathCapacity);
+  part = kWholeSample;
   return -1;
 }
 
@@ -96,7 +103,7 @@ int ChannelSlot::Row() const {
 }
 
 int ChannelSlot::ReadSamples(void* region, uint32_t byteCount) {
-  return ReadRowSamples(fileName, Row(), region, byteCount, nullptr) < 0 ? -1 : 0;
+  return ReadRowSamples(fileName, Row(), part, region, byteCount, nullptr) < 0 ? -1 : 0;
 }
 
 platform::DialogResult PLATFORM_CALLBACK ChannelPropertiesProcedure(platform::WindowHandle window,

@@ -7,6 +7,7 @@
 #include "channels/path_chooser.h"
 #include "platform/win32_values.h"
 #include "rows/channel_rows.h"
+#include "samples/kept_part.h"
 
 class ChannelSlot {
  public:
@@ -14,12 +15,16 @@ class ChannelSlot {
 
   // The path of the slot's sample file; empty when none is attached.
   const char* FileName() const;
+  // The part of its samples that the slot keeps.
+  KeptPart Part() const;
 
-  // Attaches the file at path, which holds fewer than kPathCapacity bytes.
+  // Attaches the whole sample of the file at path, which holds fewer than kPathCapacity
+  // bytes.
   void Attach(const char* path);
 
-  // Asks for a sample file with the chooser, modal to the owner window. 0 when one was
-  // chosen; -1 otherwise, and then the slot's file is detached.
+  // Asks for a sample file with the chooser, modal to the owner window, and takes the part
+  // of it kept in the chooser's pane. 0 when one was chosen; -1 otherwise, and then the
+  // slot's file is detached.
   int ChooseFile(platform::WindowHandle owner);
 
   // Runs Channel Properties for this slot; returns the first byte of the file name
@@ -30,7 +35,7 @@ class ChannelSlot {
   // while it runs; returns 0.
   int PreviewSample(platform::WindowHandle owner);
 
-  // Fills the region with the first samples of the slot's row from its file, as
+  // Fills the region with the samples of the part the slot keeps of its file, as
   // ReadRowSamples takes it; a short source leaves the rest of the region as it was.
   // The file is open only during the call, so every preview starts at the beginning.
   // 0, or -1 when the file cannot be read as the row's samples.
@@ -40,6 +45,7 @@ class ChannelSlot {
   int Row() const;  // the slot's row in kChannelRows
 
   char fileName[kPathCapacity];
+  KeptPart part;
 };
 
 extern ChannelSlot pulseSlots[4];

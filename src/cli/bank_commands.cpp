@@ -7,6 +7,7 @@
 
 #include "cli/synth_tool.h"
 #include "platform/files.h"
+#include "samples/sample_reader.h"
 #include "samples/synth_layout.h"
 #include "storage/replacement_file.h"
 #include "synth/wave_generators.h"
@@ -45,6 +46,7 @@ std::string SampleFailureMessage(const SampleReadFailure& failure, const std::st
     case kSamplesNotRead:
       return WithReason("cannot read " + sample, failure.error);
     case kSamplesMalformed:
+    case kSamplesPastEnd:
       return "cannot read " + sample + ": " + failure.problem;
     case kSamplesChanged:
       return ChangedWhileReadMessage(sample);
@@ -54,13 +56,16 @@ std::string SampleFailureMessage(const SampleReadFailure& failure, const std::st
   return kOutOfMemory;
 }
 
-std::string WriteFailureMessage(const SynthWriteFailure& failure,
-                                const std::vector<std::string>& samples, const std::string& target,
-                                int error) {
+// "'take.wav' (Pulse Wave #3)": a file given for a row.
+std::string RowFile(const CommandArguments& arguments, int row) {
+  return Quoted(arguments.operands[row]) + " (" + kRowCaptions[row] + ")";
+}
+
+std::string WriteFailureMessage(const SynthWriteFailure& failure, const CommandArguments& arguments,
+                                const std::string& target, int error) {
   switch (failure.fault) {
     case kSampleNotRead:
-      return SampleFailureMessage(
-          failure.sample, Quoted(samples[failure.row]) + " (" + kRowCaptions[failure.row] + ")");
+      return SampleFailureMessage(failure.sample, RowFile(arguments, failure.row));
     case kNoMemory:
       return kOutOfMemory;
     case kTargetNotWritten:
@@ -71,6 +76,50 @@ std::string WriteFailureMessage(const SynthWriteFailure& failure,
                         "be a writable regular file, or a link that leads to one; nothing was "
                         "changed",
                     error);
+}
+
+// The parts --keep N=FROM-TO gives the seven files, the whole sample where it gives none.
+// kExitDone, or kExitUsage once a fault is reported.
+int ReadKeptParts(const CommandArguments& arguments, KeptPart (&parts)[kRowCount]) {
+  std::fill(std::begin(parts), std::end(parts), kWholeSample);
+  bool given[kRowCount] = {};
+  const auto keeps = arguments.repeated.find("keep");
+  if (keeps == arguments.repeated.end()) return kExitDone;
+  for (const std::string& keep : keeps->second) {
+    const size_t equals = keep.find('=');
+    const std::string place = keep.substr(0, std::min(equals, keep.size()));
+    const int row = place.size() == 1 ? place[0] - '1' : -1;
+    std::string problem;
+    if (equals == std::string::npos || row < 0 || row >= kRowCount) {
+      problem = "--keep '" + keep + "': it names a file by its place, 1 to 7, as in 2=12.5-15.25";
+    } else if (given[row]) {
+      problem = "--keep given twice for file " + place;
+    } else if (!ParseKeptPart(keep.substr(equals + 1), keep, "build", &parts[row])) {
+      return kExitUsage;
+    }
+    if (!problem.empty()) return ReportUsageError(problem, "build");
+    given[row] = true;
+  }
+  return kExitDone;
+}
+
+// kExitDone when every part lies within its file, or kExitFailed once the first that runs
+// past its file's end is reported. A file that cannot be read is left for the build to
+// report.
+int CheckPartsWithinFiles(const CommandArguments& arguments, const KeptPart (&parts)[kRowCount]) {
+  for (int row = 0; row < kRowCount; ++row) {
+    SampleSource source{};
+    if (IsWholeSample(parts[row]) || ReadRowSamples(arguments.operands[row].c_str(), row,
+                                                    parts[row], nullptr, 0, nullptr, &source) < 0) {
+      continue;
+    }
+    const int64_t end = parts[row].to == kToTheEnd ? parts[row].from + 1 : parts[row].to;
+    if (end > source.frames) {
+      return ReportFailure("cannot read " + RowFile(arguments, row) + ": " + PartText(parts[row]) +
+                           " runs past its end at " + SecondsText(source.frames) + " s");
+    }
+  }
+  return kExitDone;
 }
 
 // The paths of the seven files extract writes into the folder.
@@ -84,21 +133,26 @@ std::vector<std::string> SamplePaths(const std::filesystem::path& folder) {
 
 int RunBuild(const CommandArguments& arguments) {
   const std::string& target = arguments.options.at("output");
-  const char* samplePaths[kRowCount];
-  for (int row = 0; row < kRowCount; ++row) samplePaths[row] = arguments.operands[row].c_str();
+  KeptPart parts[kRowCount];
+  if (const int fault = ReadKeptParts(arguments, parts); fault != kExitDone) return fault;
+  if (const int fault = CheckPartsWithinFiles(arguments, parts); fault != kExitDone) return fault;
+  KeptSample samples[kRowCount];
+  for (int row = 0; row < kRowCount; ++row) {
+    samples[row] = {arguments.operands[row].c_str(), parts[row]};
+  }
   SynthWriteFailure failure{};
   errno = 0;
   int result = 0;
   if (target == kStandardStream) {
     std::vector<uint8_t> file(kLargestSynthFile);
     uint32_t size = 0;
-    result = AssembleSynthFile(samplePaths, file.data(), &size, &failure);
+    result = AssembleSynthFile(samples, file.data(), &size, &failure);
     if (result == 0) return WriteOutput(target, file.data(), size) ? kExitDone : kExitFailed;
   } else {
-    result = WriteSynthFile(samplePaths, target.c_str(), &failure);
+    result = WriteSynthFile(samples, target.c_str(), &failure);
   }
   if (result != 0) {
-    return ReportFailure(WriteFailureMessage(failure, arguments.operands, target, errno));
+    return ReportFailure(WriteFailureMessage(failure, arguments, target, errno));
   }
   return kExitDone;
 }

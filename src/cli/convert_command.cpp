@@ -3,6 +3,7 @@
 #include <sndfile.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <string>
@@ -19,14 +20,19 @@ namespace {
 // Samples written at a time.
 constexpr size_t kSamplesAtATime = 16384;
 
-// Writes every sample the decoder gives to the output.
-bool WriteSamples(SoundDecoder& decoder, SNDFILE* output, std::string* problem) {
+// Writes the samples the decoder gives to the output, at most limit of them, and their
+// count to *written.
+bool WriteSamples(SoundDecoder& decoder, SNDFILE* output, int64_t limit, int64_t* written,
+                  std::string* problem) {
   std::vector<int16_t> samples(kSamplesAtATime);
-  for (;;) {
-    const int64_t count = DecodeSamples(decoder, samples.data(), samples.size(), problem);
+  for (*written = 0; *written < limit;) {
+    const auto wanted = static_cast<size_t>(std::min<int64_t>(limit - *written, samples.size()));
+    const int64_t count = DecodeSamples(decoder, samples.data(), wanted, problem);
     if (count <= 0) return count == 0;
     if (sf_writef_short(output, samples.data(), count) != count) return false;
+    *written += count;
   }
+  return true;
 }
 
 // Starts the output: the replacement for a file, or standard output for "-".
@@ -43,9 +49,10 @@ SNDFILE* OpenOutput(const std::string& path, ReplacementFile* file) {
   return output;
 }
 
-// Writes the decoded input to the output path; on failure *problem says what failed.
-void ConvertInto(SoundDecoder& decoder, const Input& source, const std::string& path,
-                 std::string* problem) {
+// Writes the part of the decoded input, which starts at the part's start, to the output
+// path; on failure *problem says what failed.
+void ConvertInto(SoundDecoder& decoder, const KeptPart& part, const Input& source,
+                 const std::string& path, std::string* problem) {
   const bool toStandardOutput = path == kStandardStream;
   const std::string name = toStandardOutput ? "standard output" : Quoted(path);
   ReplacementFile file{};
@@ -57,7 +64,9 @@ void ConvertInto(SoundDecoder& decoder, const Input& source, const std::string& 
     return;
   }
   // A failed write leaves the problem to libsndfile's message.
-  const bool converted = WriteSamples(decoder, output, problem);
+  const int64_t wanted = part.to == kToTheEnd ? kToTheEnd : part.to - part.from;
+  int64_t written = 0;
+  const bool converted = WriteSamples(decoder, output, wanted, &written, problem);
   const std::string writeFault = sf_strerror(output);
   const int closed = sf_close(output);
   if (!converted || closed != 0) {
@@ -73,6 +82,13 @@ void ConvertInto(SoundDecoder& decoder, const Input& source, const std::string& 
     *problem = ChangedWhileReadMessage("it");
     return;
   }
+  // A part that runs past the end: nothing at its start, or less than it holds.
+  if ((written == 0 && part.from > 0) || (part.to != kToTheEnd && written < wanted)) {
+    if (!toStandardOutput) AbandonReplacement(file);
+    *problem =
+        PartText(part) + " runs past its end at " + SecondsText(ConvertedFrames(decoder)) + " s";
+    return;
+  }
   errno = 0;
   if (!toStandardOutput && !FinishReplacement(file)) {
     *problem = CannotWriteMessage({path}, errno);
@@ -83,13 +99,21 @@ void ConvertInto(SoundDecoder& decoder, const Input& source, const std::string& 
 
 int RunConvert(const CommandArguments& arguments) {
   const std::string& inputPath = arguments.operands[0];
+  KeptPart part = kWholeSample;
+  const auto keep = arguments.options.find("keep");
+  if (keep != arguments.options.end() &&
+      !ParseKeptPart(keep->second, keep->second, "convert", &part)) {
+    return kExitUsage;
+  }
   // Only a regular file: a FIFO or a device must not hold the conversion up.
   Input source;
   if (!OpenInput(inputPath, &source)) return kExitFailed;
   SoundDecoder decoder;
   std::string problem;
   if (OpenSoundDecoder(source.handle, &decoder, &problem) == kSoundFileRead) {
-    ConvertInto(decoder, source, arguments.operands[1], &problem);
+    if (SkipToFrame(decoder, part.from, &problem)) {
+      ConvertInto(decoder, part, source, arguments.operands[1], &problem);
+    }
     CloseSoundDecoder(decoder);
   }
   CloseInput(source);

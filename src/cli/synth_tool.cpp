@@ -20,6 +20,7 @@ struct CommandOption {
   char shortName;        // '\0' when it has none
   bool takesValue;
   bool required;
+  bool repeatable = false;
 };
 
 struct Command {
@@ -34,7 +35,7 @@ struct Command {
 
 const Command kCommands[] = {
     {"build",
-     "-o OUT.syn P1 P2 P3 P4 TRI N1 N2",
+     "-o OUT.syn [--keep N=FROM-TO]... P1 P2 P3 P4 TRI N1 N2",
      "bundle seven sample files into a Synth file",
      "Writes the Synth file the composer's \"Save...\" writes from the same seven files,\n"
      "in row order: the four pulse waves, the triangle wave, the two noise waves. Each\n"
@@ -42,8 +43,12 @@ const Command kCommands[] = {
      "block for the same row; a sound file libsndfile reads (WAV, FLAC, Ogg, AIFF, ...)\n"
      "what convert makes of it; a .pcm file, or any other, its bytes as they are. An\n"
      "existing OUT.syn is replaced only once the new file is complete on disk; on failure\n"
-     "it is left as it was. '-o -' writes the Synth file to standard output.\n",
-     {{"output", 'o', true, true}},
+     "it is left as it was. '-o -' writes the Synth file to standard output.\n"
+     "--keep N=FROM-TO keeps of the Nth file (1 to 7) only its samples from FROM to TO\n"
+     "seconds of 44,100 Hz samples, at most 524,288 bytes of them (5.944 s), as the\n"
+     "composer's sample chooser keeps a part; without -TO, from FROM on. It may be given\n"
+     "for each file once; a part that runs past the file's end fails the build.\n",
+     {{"output", 'o', true, true}, {"keep", '\0', true, false, true}},
      7,
      RunBuild},
     {"info",
@@ -79,14 +84,16 @@ const Command kCommands[] = {
      1,
      RunRender},
     {"convert",
-     "IN OUT",
+     "[--keep FROM-TO] IN OUT",
      "turn an audio file into a sample for a row",
      "Decodes any audio file libsndfile reads (WAV, FLAC, Ogg, AIFF, ...), mixes it to\n"
      "mono, resamples it to 44,100 Hz and writes 16-bit samples: a WAV file when OUT ends\n"
      "in .wav, headerless little-endian samples otherwise. Input rates from 1,000 to\n"
      "768,000 Hz are taken. '-' as IN reads standard input; as OUT, it writes headerless\n"
-     "samples to standard output.\n",
-     {},
+     "samples to standard output. --keep FROM-TO writes only the samples from FROM to TO\n"
+     "seconds of the output, as build --keep keeps them; without -TO, from FROM to the end.\n"
+     "A part that runs past the input's end fails the conversion.\n",
+     {{"keep", '\0', true, false}},
      2,
      RunConvert},
 };
@@ -155,7 +162,9 @@ int RunCommand(const Command& command, int count, char** words) {
       if (i + 1 == count) return ReportUsageError(shown + " needs a value", command.name);
       value = words[++i];
     }
-    if (!arguments.options.emplace(option->longName, value).second) {
+    if (option->repeatable) {
+      arguments.repeated[option->longName].push_back(value);
+    } else if (!arguments.options.emplace(option->longName, value).second) {
       return ReportUsageError(shown + " given twice", command.name);
     }
   }
@@ -257,6 +266,30 @@ std::string CannotWriteMessage(const std::vector<std::string>& paths, int error)
     return "cannot write " + names + ": it is not a regular file";
   }
   return WithReason("cannot write " + names, error);
+}
+
+bool ParseKeptPart(const std::string& text, const std::string& option, const char* commandName,
+                   KeptPart* part) {
+  const size_t dash = text.find('-');
+  const std::string from = text.substr(0, dash);
+  const std::string to = dash == std::string::npos ? "" : text.substr(dash + 1);
+  part->to = kToTheEnd;
+  std::string problem;
+  if (!ParseSeconds(from, &part->from)) {
+    problem = "'" + from + "' is not a number of seconds";
+  } else if (dash != std::string::npos && !ParseSeconds(to, &part->to)) {
+    problem = "'" + to + "' is not a number of seconds";
+  } else if (part->to <= part->from) {
+    problem = "the part ends before it starts";
+  }
+  if (problem.empty()) return true;
+  ReportUsageError("--keep '" + option + "': " + problem, commandName);
+  return false;
+}
+
+std::string PartText(const KeptPart& part) {
+  if (part.to == kToTheEnd) return "the part from " + SecondsText(part.from) + " s";
+  return "the part " + SecondsText(part.from) + " s to " + SecondsText(part.to) + " s";
 }
 
 bool NamesWaveFile(const std::string& path) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/files.h"
+#include "samples/kept_part.h"
 
 // Process exit codes.
 constexpr int kExitDone = 0;
@@ -18,10 +19,11 @@ constexpr int kExitUsage = 2;
 // The file name that stands for standard input or standard output.
 constexpr char kStandardStream[] = "-";
 
-// A command's words after its name: options by long name (a flag maps to ""), the rest
-// in order.
+// A command's words after its name: options by long name (a flag maps to ""), those that
+// may be given again with all their values, the rest in order.
 struct CommandArguments {
   std::map<std::string, std::string> options;
+  std::map<std::string, std::vector<std::string>> repeated;
   std::vector<std::string> operands;
 };
 
@@ -51,6 +53,15 @@ std::string CannotOpenMessage(const std::string& file, int error);
 // "cannot write FILE, ...: reason", for files whose replacement failed; error is errno
 // as the failed call left it.
 std::string CannotWriteMessage(const std::vector<std::string>& paths, int error);
+
+// Reads a part kept as --keep gives it, "FROM-TO" or "FROM" in seconds ("12.5-15.25"):
+// without TO, to the end. On a fault reports it as a usage error of the command, naming
+// the option, and returns false.
+bool ParseKeptPart(const std::string& text, const std::string& option, const char* commandName,
+                   KeptPart* part);
+
+// "the part 12.500 s to 15.250 s", or "the part from 12.500 s" for one to the end.
+std::string PartText(const KeptPart& part);
 
 // True for a name that ends in ".wav", in any case: such an output is a WAV file.
 bool NamesWaveFile(const std::string& path);

@@ -22,6 +22,9 @@ int EndModalDialog(WindowHandle dialog, DialogResult result);
 
 // Replaces the text of a control of a dialog. Non-zero on success.
 int SetControlText(WindowHandle dialog, int controlId, const char* text);
+// Copies the text of a control of a dialog into text, of capacity bytes, NUL included,
+// cut to fit. Returns the count of bytes copied before the NUL.
+int GetControlText(WindowHandle dialog, int controlId, char* text, int capacity);
 
 // What WM_DROPFILES carries in lParam when files are dropped on a dialog: where, in
 // dialog units from its client area's top-left corner, and the files' paths as the file
@@ -40,8 +43,18 @@ bool IsControlChecked(WindowHandle dialog, int controlId);
 
 // Shows the samples (16-bit, 44,100 Hz mono) in an owner-drawn picture control, each
 // pixel column from the lowest to the highest value of the samples it stands for; none
-// leaves it empty. The samples are copied. Non-zero on success.
+// leaves it empty. The samples are copied. Non-zero on success. The picture tells its
+// dialog of the mouse with WM_NOTIFY and a WaveMouseNotice.
 int SetControlWave(WindowHandle dialog, int controlId, const int16_t* samples, size_t count);
+// Marks the samples from first up to end of those the picture shows, shaded behind the
+// wave; none when first and end are equal. Non-zero on success.
+int SetControlWaveMark(WindowHandle dialog, int controlId, size_t first, size_t end);
+
+// Sends the dialog WM_TIMER with the timer's id in wParam, every so many milliseconds at
+// the soonest and only once the dialog has no other input waiting, until it is stopped.
+// Non-zero on success.
+int StartTimer(WindowHandle dialog, int timerId, unsigned milliseconds);
+int StopTimer(WindowHandle dialog, int timerId);
 
 // The control id that stands for the dialog itself in SetControlDescription.
 constexpr int kDialogItself = 0;

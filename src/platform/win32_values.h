@@ -29,6 +29,7 @@ constexpr unsigned kWmClose = 0x0010;
 constexpr unsigned kWmNotify = 0x004E;
 constexpr unsigned kWmInitDialog = 0x0110;
 constexpr unsigned kWmCommand = 0x0111;
+constexpr unsigned kWmTimer = 0x0113;
 constexpr unsigned kWmDropFiles = 0x0233;
 
 // Standard command ids.
@@ -38,8 +39,11 @@ constexpr int kIdCancel = 2;
 // A button click arrives as WM_COMMAND with the control id in the low word.
 constexpr int CommandId(uintptr_t wParam) { return static_cast<int>(wParam & 0xFFFF); }
 
-// An accelerator's command arrives with 1 in the high word.
+// An accelerator's command arrives with 1 in the high word; a field that loses the keyboard
+// focus tells its dialog with EN_KILLFOCUS there.
 constexpr uintptr_t kAcceleratorNotification = 1;
+constexpr uintptr_t kEnKillFocus = 0x0200;
+constexpr uintptr_t CommandNotification(uintptr_t wParam) { return wParam >> 16 & 0xFFFF; }
 
 // Accelerator flags: a virtual-key code, and the modifiers held with it.
 constexpr uint8_t kFVirtKey = 0x01;
@@ -53,6 +57,31 @@ struct NotifyHeader {
   WindowHandle from;
   uintptr_t fromId;
   uint32_t code;
+};
+
+// A key pressed in a number field, which its dialog gets as WM_NOTIFY with NM_KEYDOWN and
+// this record (NMKEY's layout): Up, Down, Page Up and Page Down.
+constexpr uint32_t kNmKeyDown = 0u - 15u;
+struct KeyNotice {
+  NotifyHeader header;
+  uint32_t key;  // the virtual-key code
+  uint32_t flags;
+};
+constexpr uint32_t kVkPageUp = 0x21;
+constexpr uint32_t kVkPageDown = 0x22;
+constexpr uint32_t kVkUp = 0x26;
+constexpr uint32_t kVkDown = 0x28;
+
+// What a waveform picture tells its dialog of the left mouse button, as WM_NOTIFY with
+// this record: pressed on the picture, moved while held, and let go; x counts the pixels
+// from the picture's left edge, of its width.
+constexpr uint32_t kWaveMousePressed = 1;
+constexpr uint32_t kWaveMouseDragged = 2;
+constexpr uint32_t kWaveMouseReleased = 3;
+struct WaveMouseNotice {
+  NotifyHeader header;
+  int x;
+  int width;
 };
 
 // Window and control styles.

@@ -24,6 +24,7 @@ constexpr uint32_t kPaneStyle =
     kWsChild | kWsVisible | kWsClipSiblings | kDs3dLook | kDsControl | kDsSetFont;
 constexpr uint32_t kReadOnlyFieldStyle =
     kWsChild | kWsVisible | kWsBorder | kWsTabStop | kEsReadOnly | kEsAutoHScroll;
+constexpr uint32_t kFieldStyle = kWsChild | kWsVisible | kWsBorder | kWsTabStop | kEsAutoHScroll;
 
 constexpr const char* kFontName = "MS Sans Serif";
 constexpr uint16_t kFontPoints = 8;
@@ -127,12 +128,20 @@ const ControlTemplate kChannelPropertiesControls[] = {
 
 // The chooser's own controls stand left of the pane, which grows to hold them.
 const ControlTemplate kFilePreviewControls[] = {
-    {ControlClass::Static, kChooserControlsPlace, "", 0, 0, 10, 108, kTextStyle},
+    {ControlClass::Static, kChooserControlsPlace, "", 0, 0, 10, 140, kTextStyle},
     {ControlClass::Static, kFilePreviewWordsId, "", 15, 5, 130, 10, kTextStyle},
-    {ControlClass::Static, kFilePreviewCutId, "", 15, 15, 130, 10, kTextStyle},
-    {ControlClass::Static, kFilePreviewWaveId, "", 15, 28, 130, 60, kPictureStyle,
-     "Waveform of the selected file"},
-    {ControlClass::Button, kFilePreviewPlayId, "Play", 15, 93, 50, 10, kCheckBoxStyle},
+    {ControlClass::Static, kFilePreviewKeptWordsId, "", 15, 15, 130, 10, kTextStyle},
+    {ControlClass::Static, kFilePreviewWholeWaveId, "", 15, 28, 130, 25, kPictureStyle,
+     "Waveform of the whole file, the part kept marked"},
+    {ControlClass::Static, kFilePreviewWaveId, "", 15, 56, 130, 40, kPictureStyle,
+     "Waveform of the part kept"},
+    {ControlClass::Static, kNoControlId, "Keep from:", 15, 101, 40, 10, kTextStyle,
+     nullptr, nullptr, kKeepFromId},
+    {ControlClass::NumberField, kKeepFromId, "", 57, 100, 40, 12, kFieldStyle, "Keep from"},
+    {ControlClass::Static, kNoControlId, "Keep to:", 15, 115, 40, 10, kTextStyle,
+     nullptr, nullptr, kKeepToId},
+    {ControlClass::NumberField, kKeepToId, "", 57, 114, 40, 12, kFieldStyle, "Keep to"},
+    {ControlClass::Button, kFilePreviewPlayId, "Play", 15, 129, 50, 10, kCheckBoxStyle},
 };
 
 const ControlTemplate kSoundPreviewControls[] = {
@@ -156,7 +165,7 @@ const DialogTemplate* FindDialogTemplate(int templateId) {
       {IDD_SOUND_PREVIEW, "Sound Preview", kDialogStyle, kWsExToolWindow, kFontName, kFontPoints,
        0, 0, 62, 23, kSoundPreviewControls,
        static_cast<int>(std::size(kSoundPreviewControls))},
-      {kFilePreviewTemplateId, "", kPaneStyle, 0, kFontName, kFontPoints, 0, 0, 150, 108,
+      {kFilePreviewTemplateId, "", kPaneStyle, 0, kFontName, kFontPoints, 0, 0, 150, 140,
        kFilePreviewControls, static_cast<int>(std::size(kFilePreviewControls))},
   };
   // clang-format on

@@ -28,13 +28,18 @@ constexpr char kNoSampleFile[] = "No sample file";
 // The sample chooser's pane and its controls.
 constexpr int kFilePreviewTemplateId = 106;
 constexpr int kFilePreviewWordsId = 1040;
-constexpr int kFilePreviewCutId = 1041;
-constexpr int kFilePreviewWaveId = 1042;
+constexpr int kFilePreviewKeptWordsId = 1041;  // "Keeps 12.500 s to 15.250 s of 20.000 s."
+constexpr int kFilePreviewWaveId = 1042;       // the part kept
 constexpr int kFilePreviewPlayId = 1043;
+constexpr int kFilePreviewWholeWaveId = 1044;  // the whole file, the part kept marked
+constexpr int kKeepFromId = 1045;
+constexpr int kKeepToId = 1046;
 
 namespace resources {
 
-enum class ControlClass { Button, Edit, Static };
+// A number field is an edit control whose Up, Down, Page Up and Page Down keys its dialog
+// gets (WM_NOTIFY, NM_KEYDOWN).
+enum class ControlClass { Button, Edit, Static, NumberField };
 
 // Control id of texts that are never addressed.
 constexpr int kNoControlId = -1;

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <string>
 
+#include "samples/kept_part.h"
 #include "samples/sound_samples.h"
 
 // What stopped ReadRowSamples.
@@ -21,6 +22,7 @@ enum SampleReadFault : int32_t {
   kSamplesMalformed,  // a sound file that cannot be decoded or whose rate is out of range,
                       // or a malformed Synth file: problem says which
   kSamplesChanged,    // another program changed the file while it was read
+  kSamplesPastEnd,    // the part kept starts where the samples have ended
   kSamplesNoMemory,
 };
 
@@ -37,16 +39,19 @@ struct SampleSource {
   SampleSourceKind kind;
   int64_t fileBytes;  // the file's size
   SoundFormat sound;  // a sound file's format
+  int64_t frames;     // the row's samples' length, in frames at 44,100 Hz
 };
 
-// Fills the region with the first byteCount bytes of row's samples from the file at
-// path; a shorter source leaves the rest of the region as it was. Returns the count of
-// bytes written, or -1 when the file cannot be read as a row's samples, with what
-// failed in *failure when it is not null; on failure what was read before the fault
-// may stay in the region. A byteCount of 0 reads no samples but still checks that the
-// file can be read as its kind (a Synth file is read and checked whole). What the file
-// was read as goes to *source when that is not null.
-int32_t ReadRowSamples(const char* path, int row, void* region, uint32_t byteCount,
+// Fills the region with the bytes of the part of row's samples that the file at path
+// holds, at most byteCount of them; a shorter source leaves the rest of the region as it
+// was. Only the samples from the part's start on are decoded, and a file that can seek
+// is not read before them. Returns the count of bytes written, or -1 when the file cannot
+// be read as a row's samples or holds nothing of a part that starts after its beginning,
+// with what failed in *failure when it is not null; on failure what was read before the
+// fault may stay in the region. A byteCount of 0 reads no samples but still checks that
+// the file can be read as its kind (a Synth file is read and checked whole). What the
+// file was read as goes to *source when that is not null.
+int32_t ReadRowSamples(const char* path, int row, KeptPart part, void* region, uint32_t byteCount,
                        SampleReadFailure* failure, SampleSource* source = nullptr);
 
 // Whether ReadRowSamples takes the file at path as a Synth file, by its name.

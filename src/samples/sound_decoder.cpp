@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <numeric>
 
 #include "platform/files.h"
 #include "synth/wave_generators.h"
@@ -24,6 +25,9 @@ constexpr int kHighestRate = 768000;
 // A float sample of 1.0 as a 16-bit one: what libsndfile divides by, so that 16-bit
 // input at 44,100 Hz passes through unchanged.
 constexpr float kFullScale = 32768.0f;
+// The input frames a resampled stream started partway reads before the samples it gives
+// out, so that its filter then holds what it would hold in a stream from the start.
+constexpr int64_t kWarmUpFrames = 1024;
 
 // libsndfile's reads of a regular file go through the file seam.
 SoundSource& SourceOf(void* data) { return *static_cast<SoundSource*>(data); }
@@ -115,7 +119,8 @@ bool DecodeChunk(SoundDecoder& decoder, std::string* problem) {
 
 }  // namespace
 
-SoundFileReading OpenSoundDecoder(int handle, SoundDecoder* decoder, std::string* problem) {
+SoundFileReading OpenSoundDecoder(int handle, SoundDecoder* decoder, std::string* problem,
+                                  bool resampled) {
   *decoder = {};
   decoder->source.handle = handle;
   SF_INFO& format = decoder->format;
@@ -144,7 +149,7 @@ SoundFileReading OpenSoundDecoder(int handle, SoundDecoder* decoder, std::string
     fault = "its rate of " + std::to_string(format.samplerate) + " Hz is outside the " +
             std::to_string(kLowestRate) + " to " + std::to_string(kHighestRate) +
             " Hz that convert takes";
-  } else if (format.samplerate != static_cast<int>(kSamplesPerSecond)) {
+  } else if (resampled && format.samplerate != static_cast<int>(kSamplesPerSecond)) {
     // Very high quality, as sox's "rate -v"; 16-bit rounding without dither.
     const soxr_io_spec_t io = soxr_io_spec(SOXR_FLOAT32_I, SOXR_FLOAT32_I);
     const soxr_quality_spec_t quality = soxr_quality_spec(SOXR_VHQ, 0);
@@ -175,6 +180,46 @@ int64_t DecodeSamples(SoundDecoder& decoder, int16_t* samples, size_t capacity,
               samples);
   decoder.madeStart += count;
   return static_cast<int64_t>(count);
+}
+
+bool SkipToFrame(SoundDecoder& decoder, int64_t frame, std::string* problem) {
+  int64_t skipped = frame;  // samples to make and drop, from the first
+  // libsndfile's seeking in Ogg gives other samples than its reading from the start, so an
+  // Ogg file, like a pipe, is read from its start.
+  const bool seekable = decoder.format.seekable != SF_FALSE &&
+                        (decoder.format.format & SF_FORMAT_TYPEMASK) != SF_FORMAT_OGG;
+  if (seekable && decoder.resampler == nullptr) {
+    // A frame past the end leaves nothing to read, and no more to drop than what is left.
+    const int64_t position = std::min<int64_t>(frame, decoder.format.frames);
+    if (sf_seek(decoder.input, position, SEEK_SET) == position) skipped = frame - position;
+  } else if (seekable) {
+    // A stream started at a whole number of the steps in which the two rates meet, early
+    // enough for the warm-up, makes the very samples of the stream from the start.
+    const int64_t rate = decoder.format.samplerate;
+    const int64_t common = std::gcd(rate, static_cast<int64_t>(kSamplesPerSecond));
+    const int64_t inputStep = rate / common, outputStep = kSamplesPerSecond / common;
+    const int64_t warmUpSteps = (kWarmUpFrames + inputStep - 1) / inputStep;
+    const int64_t steps =
+        std::clamp<int64_t>(frame / outputStep - warmUpSteps, 0, decoder.format.frames / inputStep);
+    if (sf_seek(decoder.input, steps * inputStep, SEEK_SET) == steps * inputStep) {
+      skipped = frame - steps * outputStep;
+    }
+  }
+  int16_t dropped[4096];
+  while (skipped > 0) {
+    const int64_t count =
+        DecodeSamples(decoder, dropped,
+                      static_cast<size_t>(std::min<int64_t>(skipped, std::size(dropped))), problem);
+    if (count <= 0) return count == 0;
+    skipped -= count;
+  }
+  return true;
+}
+
+int64_t ConvertedFrames(const SoundDecoder& decoder) {
+  const int64_t frames = decoder.format.frames, rate = decoder.format.samplerate;
+  if (frames >= SF_COUNT_MAX / (2 * kSamplesPerSecond)) return frames;
+  return (2 * frames * kSamplesPerSecond + rate) / (2 * rate);
 }
 
 void CloseSoundDecoder(SoundDecoder& decoder) {

@@ -18,4 +18,5 @@ struct SoundFormat {
   int rate;          // frames a second
   int channels;
   int64_t frames;
+  int64_t convertedFrames;  // how many it makes at 44,100 Hz
 };

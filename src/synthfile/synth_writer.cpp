@@ -19,14 +19,14 @@ void Fail(SynthWriteFailure* failure, SynthWriteFault fault, int row) {
 
 }  // namespace
 
-int AssembleSynthFile(const char* const samplePaths[kRowCount], uint8_t* file, uint32_t* size,
+int AssembleSynthFile(const KeptSample samples[kRowCount], uint8_t* file, uint32_t* size,
                       SynthWriteFailure* failure) {
   uint32_t length = 0;
   for (int row = 0; row < kRowCount; ++row) {
     uint8_t* block = file + kSynthLengthBytes + length;
     const int32_t count =
-        ReadRowSamples(samplePaths[row], row, block + kSynthLengthBytes, kMaxBlockSampleBytes,
-                       failure != nullptr ? &failure->sample : nullptr);
+        ReadRowSamples(samples[row].path, row, samples[row].part, block + kSynthLengthBytes,
+                       kMaxBlockSampleBytes, failure != nullptr ? &failure->sample : nullptr);
     if (count < 0) {
       Fail(failure, kSampleNotRead, row);
       return -1;
@@ -40,7 +40,7 @@ int AssembleSynthFile(const char* const samplePaths[kRowCount], uint8_t* file, u
   return 0;
 }
 
-int WriteSynthFile(const char* const samplePaths[kRowCount], const char* target,
+int WriteSynthFile(const KeptSample samples[kRowCount], const char* target,
                    SynthWriteFailure* failure) {
   auto* file = static_cast<uint8_t*>(std::malloc(kLargestSynthFile));
   int result = -1;
@@ -49,7 +49,7 @@ int WriteSynthFile(const char* const samplePaths[kRowCount], const char* target,
   // of the sample files is bundled as it was.
   if (file == nullptr) {
     Fail(failure, kNoMemory, 0);
-  } else if (AssembleSynthFile(samplePaths, file, &size, failure) == 0) {
+  } else if (AssembleSynthFile(samples, file, &size, failure) == 0) {
     ReplacementFile replacement;
     if (BeginReplacement(replacement, target)) {
       // Exactly two writes, the 4-byte count first.

@@ -152,6 +152,37 @@ setup="mkdir e && touch e/pulse2.pcm e/noise1.pcm" \
 row "extract - --directory= --force replaces them" 0 \
   'cat good.syn | $syn extract - --directory=old --force && cmp old/noise2.pcm <(head -c 524288 s6.pcm)' ""
 
+# ---- Parts kept: the same stretch of convert's output in build's block and from convert ----
+row "build --keep keeps that stretch of a file, within a block, as convert --keep writes it" 0 \
+  'python3 $tools sine long.wav 44100 900000 0.5 && $syn convert long.wav all.pcm &&
+   $syn build -o k.syn --keep 2=12.5-15.25 --keep=7=0.5 s0.pcm long.wav s2.pcm s3.pcm s4.pcm s5.pcm s6.pcm &&
+   $syn extract k.syn -d k && $syn convert --keep 12.5-15.25 long.wav p.pcm && cmp k/pulse2.pcm p.pcm &&
+   cmp p.pcm <(tail -c +1102501 all.pcm | head -c 242550) && cmp k/noise2.pcm <(tail -c +44101 s6.pcm | head -c 524288) &&
+   cmp k/pulse1.pcm s0.pcm && stat -c%s p.pcm' "242550"
+row "a resampled stretch lies within 2 of each sample of the whole conversion's" 0 \
+  'python3 $tools sine t.wav 48000 96000 0.7 0.2 && $syn convert t.wav all.pcm && head -c 132300 all.pcm | tail -c 88200 >s.pcm &&
+   $syn build -o a.syn --keep 1=0.5-1.5 t.wav s1.pcm s2.pcm s3.pcm s4.pcm s5.pcm s6.pcm &&
+   $syn build -o b.syn s.pcm s1.pcm s2.pcm s3.pcm s4.pcm s5.pcm s6.pcm && python3 $tools apart a.syn b.syn | cut -c1 | tr 012 yyy' "y"
+row "--keep in the help" 0 '$syn build -h | head -1 && $syn convert -h | head -1' \
+  "Usage: brivola-syn build -o OUT.syn [--keep N=FROM-TO]... P1 P2 P3 P4 TRI N1 N2
+Usage: brivola-syn convert [--keep FROM-TO] IN OUT"
+keep_usage_errors=(
+  "--keep 8=1-2|--keep '8=1-2': it names a file by its place, 1 to 7, as in 2=12.5-15.25"
+  "--keep 2=3-1|--keep '2=3-1': the part ends before it starts"
+  "--keep 2=1-x|--keep '2=1-x': 'x' is not a number of seconds"
+  "--keep 2=1 --keep 2=3|--keep given twice for file 2"
+)
+for arguments_message in "${keep_usage_errors[@]}"; do
+  IFS='|' read -r arguments message <<<"$arguments_message"
+  row "build $arguments" 2 "\$syn build -o good.syn $arguments \$S" "brivola-syn: $message
+Usage: brivola-syn build -o OUT.syn [--keep N=FROM-TO]... P1 P2 P3 P4 TRI N1 N2
+Try 'brivola-syn build --help'." unchanged
+done
+row "a part past a file's end fails a build, naming the file" 1 '$syn build -o good.syn --keep 4=5-6 $S' \
+  "brivola-syn: cannot read 's3.pcm' (Pulse Wave #4): the part 5.000 s to 6.000 s runs past its end at 5.000 s" unchanged
+row "and a convert, which writes nothing" 1 '$syn convert --keep 7 take.wav old.pcm' \
+  "brivola-syn: converting 'take.wav': the part from 7.000 s runs past its end at 6.000 s" unchanged
+
 # ---- convert: 1 kHz sines made into 44,100 Hz mono samples as long as the input, the
 # amplitude the mean of the channels' ----
 row "44,100 Hz stereo over three chunks, read to the end as its sizes are unknown: the mean of each frame's two samples, exactly" 0 \

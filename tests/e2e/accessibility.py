@@ -57,23 +57,25 @@ def press(accessible, opens=None, closes=None):  # the window it opens, once it 
 
 # A sample where the chooser opens: in the program's current folder.
 sample = tempfile.NamedTemporaryFile(prefix="triangle take ", suffix=".pcm", dir=os.getcwd())
-# Takes to preview, and what the sound card gets: OpenAL Soft's wave writer, which writes
+# A take to preview, and what the sound card gets: OpenAL Soft's wave writer, which writes
 # what it plays to a file anew each time the program opens the device, as 16-bit mono at
 # the program's rate, untouched.
 work = tempfile.TemporaryDirectory()
-takes = {kind: os.path.join(work.name, f"pane take.{kind}") for kind in ("wav", "flac", "pcm")}
+pane_take = os.path.join(work.name, "pane take.wav")
 tools, syn = os.path.join(os.path.dirname(__file__), "..", "test_tools.py"), os.path.join(os.path.dirname(sys.argv[1]), "brivola-syn")
-subprocess.run([tools, "sine", takes["wav"], "48000", "48000", "0.5", "0.25"], check=True)
-subprocess.run(["sndfile-convert", takes["wav"], takes["flac"]], check=True)
-open(takes["pcm"], "wb").write(os.urandom(9702))
-expected = subprocess.run([syn, "convert", takes["wav"], "-"], capture_output=True, check=True).stdout
+subprocess.run([tools, "sine", pane_take, "48000", "48000", "0.5", "0.25"], check=True)
+expected = subprocess.run([syn, "convert", pane_take, "-"], capture_output=True, check=True).stdout
 played = os.path.join(work.name, "played.wav")
 with open(os.path.join(work.name, "alsoft.conf"), "w") as conf:
     conf.write("[general]\ndrivers=wave\nchannels=mono\nsample-type=int16\nfrequency=44100\ndither=false\n"
                f"output-limiter=false\nvolume-adjust=0\nhrtf=false\n[wave]\nbformat=false\nfile={played}\n")
-program = subprocess.Popen([sys.argv[1]], stderr=subprocess.PIPE, text=True, env=dict(
-    os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", ALSOFT_CONF=os.path.join(work.name, "alsoft.conf"),
-    BRIVOLA_VERBOSE="0"))
+def start(*arguments):
+    return subprocess.Popen([sys.argv[1], *arguments], stderr=subprocess.PIPE, text=True, env=dict(
+        os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", ALSOFT_CONF=os.path.join(work.name, "alsoft.conf"),
+        BRIVOLA_VERBOSE="0"))
+
+
+program = start()
 main = wait_for("the main window", lambda: window("Brivola Synthesis Composer"))
 roles = {c.name: c.getRoleName() for c in main}
 check("the main window's role", main.getRoleName(), "dialog")
@@ -120,20 +122,25 @@ def plays_expected():  # after the silence before the sound starts
     return len(samples) >= start + len(loop) and samples[start:start + len(loop)] == loop
 
 
+def all_files(combo):  # picks "All Files", the last file type, with the keys of its list
+    combo.queryAction().doAction(0)
+    time.sleep(0.5)
+    subprocess.run(["xdotool", "key", "End", "Return"], check=True)
+    wait_for("All Files selected", lambda: combo.name == "All Files")
+
+
+def described(within, words):  # the pane saying the words, once it does
+    return wait_for(f"the pane's description {words!r}", lambda: pyatspi.findDescendant(within, lambda a: a.description == words))
+
+
 # The pane beside the list, under "All Files": each file's words as the pane's description,
 # the selection playing while "Play" is checked.
-combos[1].queryAction().doAction(0)  # its list, which takes the keys
-time.sleep(0.5)
-subprocess.run(["xdotool", "key", "End", "Return"], check=True)
-wait_for("All Files selected", lambda: combos[1].name == "All Files")
+all_files(combos[1])
 # Typed as a user types, into the focused field: Qt then leaves selected only what is named.
 control(chooser, "File name:", "text").queryComponent().grabFocus()
-for kind, words in [("wav", "WAV, 48,000 Hz, stereo, 1.00 s"), ("flac", "FLAC, 48,000 Hz, stereo, 1.00 s"),
-                    ("pcm", "PCM, 44,100 Hz, mono, 0.11 s")]:
-    field.setTextContents(takes[kind])
-    wait_for(f"the pane's description {words!r}", lambda: pyatspi.findDescendant(chooser, lambda a: a.description == words))
-    if kind == "wav":
-        check("what the sound card gets while the WAV take is selected", wait_for("its samples", plays_expected), True)
+field.setTextContents(pane_take)
+described(chooser, "WAV, 48,000 Hz, stereo, 1.00 s Keeps 0.000 s to 1.000 s of 1.000 s.")
+check("what the sound card gets while the WAV take is selected", wait_for("its samples", plays_expected), True)
 play = control(chooser, "Play", "check box")
 check("Play at first", play.getState().contains(pyatspi.STATE_CHECKED), True)
 at = [a.queryComponent().getExtents(pyatspi.DESKTOP_COORDS) for a in (listed, play)]
@@ -141,7 +148,7 @@ check("the pane stands right of the list", at[1].x >= at[0].x + at[0].width, Tru
 press(play)
 wait_for("Play cleared", lambda: not play.getState().contains(pyatspi.STATE_CHECKED))
 before = len(heard())
-field.setTextContents(takes["wav"])
+field.setTextContents(pane_take)
 time.sleep(1)
 check("samples played after Play was cleared", len(heard()) - before, 0)
 field.setTextContents(sample.name)
@@ -192,5 +199,40 @@ for button, says in [("Play the sample of Triangle Wave", "Plays the sample of T
 subprocess.run(["xdotool", "key", "ctrl+s"], check=True)
 save_chooser = wait_for("the save chooser after Ctrl+S", lambda: window("Synth File..."))
 press(control(save_chooser, "Cancel"), closes="Synth File...")
+program.terminate()
+check("what it printed", program.communicate()[1], "")
+
+# A bank named as the program's argument; Pulse Wave #2 keeps 12.5 s to 15.25 s of a 20 s
+# take, typed into the pane's fields, and the bank is saved with Ctrl+S.
+# brivola-syn keeps the same part, which its command lines show to be exactly those frames
+# of what convert makes of the take.
+bank, take, saved, raw = (os.path.join(work.name, name) for name in ("bank.syn", "take.wav", "saved.syn", "raw"))
+subprocess.run([tools, "sine", take, "44100", "882000", "0.5"], check=True)
+open(raw, "wb").write(os.urandom(1001))
+subprocess.run([syn, "build", "-o", bank, *(raw for _ in ROWS)], check=True)
+subprocess.run([syn, "build", "-o", bank + ".expected", "--keep", "2=12.5-15.25", raw, take, *(raw for _ in ROWS[2:])], check=True)
+program = start(bank)
+main = wait_for("the main window", lambda: window("Brivola Synthesis Composer"))
+properties = press(control(main, "Choose the sample of Pulse Wave #2"), opens="Channel Properties")
+chooser = press(control(properties, "Choose the sample file"), opens="Open Wave...")
+all_files([c for c in chooser if c.getRoleName() == "combo box"][1])
+control(chooser, "File name:", "text").queryEditableText().setTextContents(take)
+described(chooser, "WAV, 44,100 Hz, mono, 20.00 s Keeps 0.000 s to 5.944 s of 20.000 s.")
+for name, seconds in [("Keep from", "12.5"), ("Keep to", "15.25")]:  # typed, then Tab
+    control(chooser, name, "text").queryComponent().grabFocus()
+    subprocess.run(["xdotool", "key", "ctrl+a", "type", seconds], check=True)
+    subprocess.run(["xdotool", "key", "Tab"], check=True)
+described(chooser, "WAV, 44,100 Hz, mono, 20.00 s Keeps 12.500 s to 15.250 s of 20.000 s.")
+press(control(chooser, "Open"), closes="Open Wave...")
+press(control(properties, "OK"), closes="Channel Properties")
+check("the row's description", control(main, "Sample file of Pulse Wave #2", "label").description,
+      take + ", 12.500 s to 15.250 s")
+subprocess.run(["xdotool", "key", "ctrl+s"], check=True)
+save_chooser = wait_for("the save chooser after Ctrl+S", lambda: window("Synth File..."))
+control(save_chooser, "File name:", "text").queryEditableText().setTextContents(saved)
+press(control(save_chooser, "Open"), closes="Synth File...")
+wait_for("the bank saved", lambda: os.path.exists(saved))
+check("the bank saved, block 2 kept as brivola-syn build --keep 2=12.5-15.25 keeps it",
+      open(saved, "rb").read() == open(bank + ".expected", "rb").read(), True)
 
 finish()

@@ -1,4 +1,5 @@
 // The dialog manager and the chooser, scripted.
+#include <algorithm>
 #include <cstring>
 #include <deque>
 #include <memory>
@@ -50,9 +51,38 @@ void Select(Window& pane, const std::string& path) {
   Send(pane, platform::kWmNotify, 0, reinterpret_cast<intptr_t>(&notice));
 }
 
+void Type(Window& window, int controlId, const std::string& text) {
+  window.texts[controlId] = text;
+  Send(window, platform::kWmCommand,
+       static_cast<uintptr_t>(controlId) | platform::kEnKillFocus << 16);
+}
+
+void Key(Window& window, int controlId, uint32_t key) {
+  const platform::KeyNotice notice{
+      {&window, static_cast<uintptr_t>(controlId), platform::kNmKeyDown}, key, 0};
+  Send(window, platform::kWmNotify, static_cast<uintptr_t>(controlId),
+       reinterpret_cast<intptr_t>(&notice));
+}
+
+void Mouse(Window& window, int controlId, int width, const std::vector<int>& xs) {
+  for (size_t i = 0; i < xs.size(); ++i) {
+    const uint32_t code = i == 0               ? platform::kWaveMousePressed
+                          : i + 1 == xs.size() ? platform::kWaveMouseReleased
+                                               : platform::kWaveMouseDragged;
+    const platform::WaveMouseNotice notice{
+        {&window, static_cast<uintptr_t>(controlId), code}, xs[i], width};
+    Send(window, platform::kWmNotify, static_cast<uintptr_t>(controlId),
+         reinterpret_cast<intptr_t>(&notice));
+  }
+}
+
+void RunTimers(Window& window) {
+  while (!window.timers.empty()) Send(window, platform::kWmTimer, window.timers.begin()->first);
+}
+
 // The window of a dialog procedure, run until the script ends.
 Window& Open(int templateId, platform::DialogProcedure procedure, intptr_t parameter) {
-  windows.push_back(std::make_unique<Window>(Window{templateId, procedure, {}, {}, {}, {}, {}}));
+  windows.push_back(std::make_unique<Window>(Window{templateId, procedure}));
   Window& window = *windows.back();
   procedure(&window, platform::kWmInitDialog, 0, parameter);
   return window;
@@ -93,6 +123,28 @@ int EndModalDialog(WindowHandle dialog, DialogResult result) {
 int SetControlText(WindowHandle dialog, int controlId, const char* text) {
   static_cast<fake::Window*>(dialog)->texts[controlId] = text;
   return 1;
+}
+
+int GetControlText(WindowHandle dialog, int controlId, char* text, int capacity) {
+  const std::string& held = static_cast<fake::Window*>(dialog)->texts[controlId];
+  const auto count = static_cast<int>(std::min<size_t>(held.size(), capacity - 1));
+  std::memcpy(text, held.data(), static_cast<size_t>(count));
+  text[count] = '\0';
+  return count;
+}
+
+int SetControlWaveMark(WindowHandle dialog, int controlId, size_t first, size_t end) {
+  static_cast<fake::Window*>(dialog)->marks[controlId] = {first, end};
+  return 1;
+}
+
+int StartTimer(WindowHandle dialog, int timerId, unsigned milliseconds) {
+  static_cast<fake::Window*>(dialog)->timers[timerId] = milliseconds;
+  return 1;
+}
+
+int StopTimer(WindowHandle dialog, int timerId) {
+  return static_cast<int>(static_cast<fake::Window*>(dialog)->timers.erase(timerId));
 }
 
 int SetControlDescription(WindowHandle dialog, int controlId, const char* text) {

@@ -45,11 +45,13 @@ int OnReset(void (*clear)());  // for the fakes: what Reset clears of a seam; re
 struct Window {
   int templateId;
   platform::DialogProcedure procedure;
-  std::map<int, std::string> texts;           // control texts the program set
-  std::map<int, std::string> descriptions;    // and what it told screen readers of them
-  std::map<int, bool> checked;                // check boxes
-  std::map<int, std::vector<int16_t>> waves;  // pictures' samples
-  std::optional<platform::DialogResult> endResult;
+  std::map<int, std::string> texts{};                // control texts the program set
+  std::map<int, std::string> descriptions{};         // what it told screen readers
+  std::map<int, bool> checked{};                     // check boxes
+  std::map<int, std::vector<int16_t>> waves{};       // pictures' samples
+  std::map<int, std::pair<size_t, size_t>> marks{};  // and the parts marked on them
+  std::map<int, unsigned> timers{};                  // running, by id: milliseconds
+  std::optional<platform::DialogResult> endResult{};
 };
 
 // What the user does in the next dialog of the template once it has had WM_INITDIALOG;
@@ -65,6 +67,14 @@ platform::DialogResult Click(Window& window, int controlId);
 void Choose(std::optional<std::string> path);
 // Selects the file in the chooser of the pane, which is notified.
 void Select(Window& pane, const std::string& path);
+// Types the text into a field, which then loses the focus.
+void Type(Window& window, int controlId, const std::string& text);
+// Presses a key in a number field.
+void Key(Window& window, int controlId, uint32_t key);
+// The mouse pressed, dragged and let go on a picture of the width, at these x, one notice each.
+void Mouse(Window& window, int controlId, int width, const std::vector<int>& xs);
+// Sends WM_TIMER for each running timer, over and over, until none runs.
+void RunTimers(Window& window);
 
 // ---- Audio -----------------------------------------------------------------------
 

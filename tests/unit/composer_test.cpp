@@ -233,7 +233,7 @@ TEST_F(Composer, AFailedSetUpStepPlaysNothingAndReleasesWhatWasMade) {
        1,
        {"StopBuffer", "ReleaseBuffer sound", "ReleaseBuffer primary", "ReleaseDevice"}},
   };
-  fake::Window window{IDD_SOUND_PREVIEW, nullptr, {}, {}, {}, {}, {}};
+  fake::Window window{IDD_SOUND_PREVIEW, nullptr};
   for (const Step& step : steps) {
     SCOPED_TRACE(step.call);
     fake::Reset();

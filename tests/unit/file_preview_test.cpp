@@ -5,12 +5,18 @@
 #include <sndfile.h>
 #include <sys/stat.h>
 
+#include <unistd.h>
+
+#include <algorithm>
 #include <cstring>
+#include <functional>
+#include <tuple>
 
 #include "platform/dialogs.h"
 #include "platform/wave_columns.h"
 #include "player/preview_player.h"
 #include "resources/dialog_templates.h"
+#include "samples/synth_layout.h"
 #include "support.h"
 
 namespace {
@@ -30,8 +36,6 @@ std::string WriteSound(const TempFolder& folder, const std::string& name, int fo
   return folder.Path(name);
 }
 
-const std::string kCut = "A bank keeps the first 5.94 s.";
-
 TEST_F(ComposerTest, FilePreviewSaysWhatTheRowWouldTakeAndWhyNot) {
   TempFolder folder;
   // A Synth file whose third block holds 2 s: a count of 176,428 bytes, then seven lengths,
@@ -41,29 +45,34 @@ TEST_F(ComposerTest, FilePreviewSaysWhatTheRowWouldTakeAndWhyNot) {
   const Bytes flac = ReadBytes(WriteSound(folder, "long.flac", SF_FORMAT_FLAC, 44100, 1, 44100));
   mkfifo(folder.Path("fifo").c_str(), 0600);
   struct Case {
-    std::string path, words, cut;
+    std::string path, words, kept;
     size_t bytes;
   };
   Bytes emptyBank = {0x1C};
   emptyBank.resize(32);
   const Case cases[] = {
       {WriteSound(folder, "a.wav", SF_FORMAT_WAV, 48000, 2, 336000),
-       "WAV, 48,000 Hz, stereo, 7.00 s", kCut, 524288},
+       "WAV, 48,000 Hz, stereo, 7.00 s", "Keeps 0.000 s to 5.944 s of 7.000 s.", 524288},
       {WriteSound(folder, "low.wav", SF_FORMAT_WAV, 1000, 1, 100), "WAV, 1,000 Hz, mono, 0.10 s",
-       "", 8820},
+       "Keeps 0.000 s to 0.100 s of 0.100 s.", 8820},
       {WriteSound(folder, "high.wav", SF_FORMAT_WAV, 192000, 1, 1920),
-       "WAV, 192,000 Hz, mono, 0.01 s", "", 882},
+       "WAV, 192,000 Hz, mono, 0.01 s", "Keeps 0.000 s to 0.010 s of 0.010 s.", 882},
       {WriteSound(folder, "a.flac", SF_FORMAT_FLAC, 44100, 1, 8820),
-       "FLAC, 44,100 Hz, mono, 0.20 s", "", 17640},
+       "FLAC, 44,100 Hz, mono, 0.20 s", "Keeps 0.000 s to 0.200 s of 0.200 s.", 17640},
       {WriteSound(folder, "a.aiff", SF_FORMAT_AIFF, 22050, 3, 2205),
-       "AIFF, 22,050 Hz, 3 channels, 0.10 s", "", 8820},
-      {WriteSound(folder, "a.ogg", SF_FORMAT_OGG, 8000, 1, 8000), "Ogg, 8,000 Hz, mono, 1.00 s", "",
-       88200},
-      {folder.Write("a.pcm", RandomBytes(9702, 1)), "PCM, 44,100 Hz, mono, 0.11 s", "", 9702},
-      {folder.Write("long", RandomBytes(524289, 1)), "PCM, 44,100 Hz, mono, 5.94 s", kCut, 524288},
-      {folder.Write("bank.syn", bank), "Synth file, block 3, 2.00 s", "", 176400},
-      {folder.Write("empty.pcm", {}), "PCM, 44,100 Hz, mono, 0.00 s", "", 0},
-      {folder.Write("empty.syn", emptyBank), "Synth file, block 3, 0.00 s", "", 0},
+       "AIFF, 22,050 Hz, 3 channels, 0.10 s", "Keeps 0.000 s to 0.100 s of 0.100 s.", 8820},
+      {WriteSound(folder, "a.ogg", SF_FORMAT_OGG, 8000, 1, 8000), "Ogg, 8,000 Hz, mono, 1.00 s",
+       "Keeps 0.000 s to 1.000 s of 1.000 s.", 88200},
+      {folder.Write("a.pcm", RandomBytes(9703, 1)), "PCM, 44,100 Hz, mono, 0.11 s",
+       "Keeps 0.000 s to 0.110 s of 0.110 s.", 9703},
+      {folder.Write("long", RandomBytes(524289, 1)), "PCM, 44,100 Hz, mono, 5.94 s",
+       "Keeps 0.000 s to 5.944 s of 5.944 s.", 524288},
+      {folder.Write("bank.syn", bank), "Synth file, block 3, 2.00 s",
+       "Keeps 0.000 s to 2.000 s of 2.000 s.", 176400},
+      {folder.Write("empty.pcm", {}), "PCM, 44,100 Hz, mono, 0.00 s",
+       "Keeps 0.000 s to 0.000 s of 0.000 s.", 0},
+      {folder.Write("empty.syn", emptyBank), "Synth file, block 3, 0.00 s",
+       "Keeps 0.000 s to 0.000 s of 0.000 s.", 0},
       {folder.Write("cut.flac", Bytes(flac.begin(), flac.begin() + flac.size() / 2)),
        "Cannot decode this file", "", 0},
       {folder.Path("fifo"), "Not a file", "", 0},
@@ -71,19 +80,20 @@ TEST_F(ComposerTest, FilePreviewSaysWhatTheRowWouldTakeAndWhyNot) {
       {folder.Path("missing.wav"), "", "", 0},
   };
   for (const Case& c : cases) {
-    const FilePreview preview = ReadFilePreview(c.path.c_str(), 2);
+    const FilePreview preview = ReadFilePreview(c.path.c_str(), 2, kWholeSample);
     EXPECT_EQ(preview.words, c.words) << c.path;
-    EXPECT_EQ(preview.cut, c.cut) << c.path;
+    EXPECT_EQ(preview.read ? KeptWords(preview) : "", c.kept) << c.path;
     EXPECT_EQ(preview.samples.size(), c.bytes) << c.path;
   }
   EXPECT_EQ(fake::LogOf("OpenFileForReading " + folder.Path("fifo")), Lines{});
   // The samples are those the row takes: a lossless file's own.
-  EXPECT_EQ(ReadFilePreview(cases[3].path.c_str(), 2).samples[2 * 999], 999 % 256);
+  EXPECT_EQ(ReadFilePreview(cases[3].path.c_str(), 2, kWholeSample).samples[2 * 999], 999 % 256);
   // The open, and a sound file's second read, while it is decoded.
   for (const auto& [call, occurrence] : {std::pair("OpenFileForReading", 1), {"ReadFile", 2}}) {
     fake::Reset();
     fake::FailCall(call, occurrence);
-    EXPECT_EQ(ReadFilePreview(cases[0].path.c_str(), 2).words, "Cannot read this file");
+    EXPECT_EQ(ReadFilePreview(cases[0].path.c_str(), 2, kWholeSample).words,
+              "Cannot read this file");
   }
 }
 
@@ -101,7 +111,7 @@ TEST_F(ComposerTest, FilePreviewReadsEveryFileCutShort) {
                                             0,    0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
     for (size_t length = 0; length <= whole.size(); length += 1 + length / 8) {
       const std::string cut = folder.Write(name, Bytes(whole.begin(), whole.begin() + length));
-      EXPECT_NE(ReadFilePreview(cut.c_str(), 6).words, "") << name << " " << length;
+      EXPECT_NE(ReadFilePreview(cut.c_str(), 6, kWholeSample).words, "") << name << " " << length;
     }
   }
 }
@@ -170,3 +180,99 @@ TEST_F(ComposerTest, FilePreviewPlaysTheSelectionWhilePlayIsChecked) {
 }
 
 }  // namespace
+
+// The part typed into the pane's fields goes with the file chosen: the row's label says
+// it, "S" plays it, "Save..." stores it, the row's next chooser shows it on that file; a
+// file since cut short keeps what is left, and one left with nothing of it fails the save.
+TEST_F(ComposerTest, ARowKeepsThePartChosenInThePane) {
+  TempFolder folder;
+  const Bytes take = RandomBytes(3 * 88200, 5);  // 3 s
+  const std::string path = folder.Write("take.pcm", take), bank = folder.Path("bank.syn");
+  const Bytes part(take.begin() + 132300, take.begin() + 198450);  // 1.5 s to 2.25 s
+  std::vector<std::string> shown;
+  fake::Script(kFilePreviewTemplateId, [&](fake::Window& pane) {
+    fake::Select(pane, path);
+    fake::Type(pane, kKeepFromId, "1.5");
+    fake::Type(pane, kKeepToId, "2.25");
+    shown = {pane.texts[kFilePreviewKeptWordsId], pane.descriptions[platform::kDialogItself]};
+  });
+  fake::Script(kFilePreviewTemplateId, [&](fake::Window& pane) {
+    fake::Select(pane, path);
+    shown.push_back(pane.texts[kKeepFromId] + " " + pane.texts[kKeepToId]);
+  });
+  Bytes saved;
+  Lines told;
+  RunMainWindow([&](fake::Window& main) {
+    Attach(main, 3, path);
+    shown.push_back(main.descriptions[kStatusLabelFirstId + 3]);
+    fake::Click(main, kSamplePreviewFirstId + 3);
+    Attach(main, 3, path);
+    for (int row : {0, 1, 2, 4, 5, 6}) Attach(main, row, folder.Write("0.pcm", {}));
+    for (const size_t cut : {take.size() - 88200, size_t{88200}}) {
+      ::truncate(path.c_str(), static_cast<off_t>(cut));
+      fake::Choose(bank);
+      fake::Click(main, kSaveId);
+      if (saved.empty()) saved = ReadBytes(bank);
+    }
+    told = fake::LogOf("MessageBox");
+  });
+  EXPECT_EQ(shown, (Lines{"Keeps 1.500 s to 2.250 s of 3.000 s.",
+                          "PCM, 44,100 Hz, mono, 3.00 s Keeps 1.500 s to 2.250 s of 3.000 s.",
+                          path + ", 1.500 s to 2.250 s", "1.500 2.250"}));
+  Bytes played = part;
+  played.resize(kPreviewBytes);
+  EXPECT_EQ(fake::PlayedSounds().back(), played);
+  // Blocks 1-3 hold nothing; block 4 what is left of the part, 1.5 s to 2 s: 44,100 bytes.
+  Bytes block(take.begin() + 132300, take.begin() + 176400);
+  SwapNibbles(block.data(), static_cast<uint32_t>(block.size()));
+  EXPECT_EQ(Bytes(saved.begin() + 16, saved.begin() + 20), (Bytes{0x44, 0xCA, 0, 0}));
+  EXPECT_EQ(Bytes(saved.begin() + 20, saved.end() - 12), block);
+  EXPECT_EQ(told, Lines{"MessageBox 101 Could Not Save File. Error 64"});
+  EXPECT_EQ(ReadBytes(bank), saved);
+}
+
+// Up and Down step an end 0.010 s, Page Up and Page Down 1 s; text that is no number
+// changes nothing; the mouse drags an end, or the part along, on the whole file's picture,
+// which is read a piece at a time and marks the part.
+TEST_F(ComposerTest, ThePanesKeysAndMouseMoveThePart) {
+  TempFolder folder;
+  Bytes take(10 * 88200);  // 10 s, silent but for a peak at 7 s
+  take[2 * 308700 + 1] = 0x40;
+  const std::string path = folder.Write("take.pcm", take);
+  using Act = std::function<void(fake::Window&)>;
+  const auto key = [](int field, uint32_t key) {
+    return [=](fake::Window& pane) { fake::Key(pane, field, key); };
+  };
+  const auto mouse = [](std::vector<int> xs) {
+    return [=](fake::Window& pane) { fake::Mouse(pane, kFilePreviewWholeWaveId, 1000, xs); };
+  };
+  const std::tuple<Act, const char*, const char*> steps[] = {
+      {key(kKeepFromId, platform::kVkPageUp), "1.000", "5.944"},
+      {key(kKeepFromId, platform::kVkUp), "1.010", "5.944"},
+      {key(kKeepToId, platform::kVkDown), "1.010", "5.934"},
+      {key(kKeepToId, platform::kVkPageDown), "1.010", "4.934"},
+      {key(kKeepFromId, platform::kVkDown), "1.000", "4.934"},
+      {[](fake::Window& pane) { fake::Type(pane, kKeepFromId, "one"); }, "1.000", "4.934"},
+      {[](fake::Window& pane) { fake::Type(pane, kKeepToId, "99"); }, "4.056", "10.000"},
+      {mouse({406, 300}), "3.000", "8.944"},      // its start, the end kept a block from it
+      {mouse({894, 500}), "3.000", "5.000"},      // its end
+      {mouse({400, 600, 700}), "6.000", "8.000"}  // the part, held 1 s from its start
+  };
+  fake::Script(kFilePreviewTemplateId, [&](fake::Window& pane) {
+    fake::Select(pane, path);
+    for (const auto& [act, from, to] : steps) {
+      act(pane);
+      EXPECT_EQ(pane.texts[kKeepFromId], from);
+      EXPECT_EQ(pane.texts[kKeepToId], to);
+    }
+    fake::RunTimers(pane);
+    const std::vector<int16_t>& whole = pane.waves[kFilePreviewWholeWaveId];
+    EXPECT_EQ(whole.size(), 2048u);
+    EXPECT_EQ(std::count(whole.begin(), whole.end(), 0x4000), 1) << "the peak, in column 716";
+    EXPECT_EQ(whole[2 * 716 + 1], 0x4000);
+    EXPECT_EQ(pane.marks[kFilePreviewWholeWaveId], (std::pair<size_t, size_t>{1228, 1638}));
+  });
+  RunMainWindow([&](fake::Window& main) { Attach(main, 0, path); });
+  // The selection, and each move but the text that is no number.
+  EXPECT_EQ(fake::PlayedSounds().size(), 10u);
+}

@@ -116,29 +116,43 @@ drop_under_wine() {
     rm -rf "$work" || { echo "  kept for a look: $work"; false; }
 }
 
-# The sample chooser of row 1's "..." in Channel Properties, in a folder of one raw take,
-# whose words reach the pane's description once the take is selected in the list.
+# Pulse Wave #2's sample chooser, opened on a bank named as the program's argument, in a
+# folder of a 20-second take and the bank. Under "All Files", the take is selected in the
+# list, whose words reach the pane's description; 12.5 and 15.25 typed into "Keep from"
+# and "Keep to" move its part; chosen, it is saved as Linux's brivola-syn builds the same part.
 pane_under_wine() {
   local -x WINEPREFIX=$PWD/build-win64/wineprefix WINEDEBUG=fixme+oleacc
   local -x WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
-  local wine work acc_description=4d48dfe4-bd3f-491f-a648-492d6f20c588
+  local wine work words acc_description=4d48dfe4-bd3f-491f-a648-492d6f20c588
   wine=$(command -v wine64 || command -v wine)
-  work=$(mktemp -d "${TMPDIR:-/tmp}/brivola pane.XXXXXX") && head -c 9702 /dev/zero >"$work/take.pcm"
-  tests/e2e/run_under_xvfb.sh timeout 120 bash -c '"$1" "$2" >"$3/log" 2>&1 &
+  work=$(mktemp -d "${TMPDIR:-/tmp}/brivola pane.XXXXXX") && head -c 9702 /dev/urandom >"$work/raw" &&
+    python3 tests/test_tools.py sine "$work/a take.wav" 44100 882000 0.5 &&
+    build/brivola-syn build -o "$work/bank.syn" "$work/raw" "$work/raw" "$work/raw" "$work/raw" "$work/raw" "$work/raw" "$work/raw" &&
+    build/brivola-syn build -o "$work/expected.syn" --keep 2=12.5-15.25 "$work/"{raw,"a take.wav",raw,raw,raw,raw,raw} || return 1
+  tests/e2e/run_under_xvfb.sh timeout 120 bash -c 'work=$3; "$1" "$2" "Z:${3//\//\\}\\bank.syn" >"$3/log" 2>&1 &
     at() {  # at TITLE X Y WIDTH HEIGHT: clicks the point X, Y of a window of that size in dialog units
       for i in {1..300}; do w=$(xdotool search --onlyvisible --name "^$1\$") && break || sleep 0.2; done
       read -r left top width height < <(xwininfo -id "$w" | awk "/Absolute upper-left [XY]:|Width:|Height:/ { printf \"%s \", \$NF }")
       xdotool mousemove $((left + $2 * width / $4)) $((top + $3 * height / $5)) click 1; }
-    at "Brivola Synthesis Composer" 137 25 202 127 && at "Channel Properties" 197 10 217 46 &&
+    said() { for i in {1..50}; do grep -q "L\"$1" "$work/log" && return || sleep 0.1; done; }
+    at "Brivola Synthesis Composer" 137 35 202 127 && at "Channel Properties" 197 10 217 46 &&
       at "Open Wave..." 1 1 100 100 && xdotool type "Z:${3//\//\\}\\" && xdotool key Return && sleep 1 &&
-      xdotool key shift+Tab Home &&  # the list, and its first file
-      for i in {1..50}; do grep -q "L\"PCM, " "$3/log" && break || sleep 0.1; done' _ "$wine" "build-win64/$program" "$work"
+      xdotool key Tab End shift+Tab shift+Tab Home && said WAV &&  # All Files, then the list and its first file
+      xdotool key Tab Tab Tab Tab Tab ctrl+a type 12.5 && xdotool key Tab ctrl+a type 15.25 && xdotool key Tab &&
+      said "WAV, 44,100 Hz, mono, 20.00 s Keeps 12.500 s to 15.250 s" &&
+      xdotool key Return && sleep 1 && xdotool key Return && sleep 1 && xdotool key ctrl+s && sleep 1 &&
+      xdotool type "Z:${3//\//\\}\\saved.syn" && xdotool key Return &&
+      for i in {1..50}; do [ -s "$3/saved.syn" ] && break || sleep 0.1; done' _ "$wine" "build-win64/$program" "$work"
   end_wine
-  grep -q "{$acc_description} L\"PCM, 44,100 Hz, mono, 0.11 s\")\$" "$work/log" && rm -rf "$work" ||
+  for words in "WAV, 44,100 Hz, mono, 20.00 s Keeps 0.000 s to 5.944 s of 20.000 s." \
+    "WAV, 44,100 Hz, mono, 20.00 s Keeps 12.500 s to 15.250 s of 20.000 s."; do
+    grep -qF "{$acc_description} L\"$words\")" "$work/log" || { echo "  not said: $words"; words=; break; }
+  done
+  [ -n "$words" ] && cmp "$work/saved.syn" "$work/expected.syn" && rm -rf "$work" ||
     { echo "  kept for a look: $work"; false; }
 }
 
-check "the sample chooser's pane under wine64 describes the take selected" pane_under_wine
+check "the sample chooser's pane under wine64 describes the take selected, and its fields keep the part Linux keeps" pane_under_wine
 check "a drop on the 64-bit program under wine64 attaches two rows through WM_DROPFILES, and a screen reader's words reach SetHwndPropStr" drop_under_wine
 check "the end-to-end scenario drives the 64-bit program under wine64" scenario_under_wine
 echo "$passed passed, $failed failed"

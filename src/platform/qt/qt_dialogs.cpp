@@ -16,12 +16,17 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
 #include <QSignalBlocker>
+#include <QTimerEvent>
 #include <QUrl>
 #include <QWidget>
 #include <algorithm>
+#include <cstring>
+#include <functional>
+#include <map>
 #include <vector>
 
 #include "platform/dialog_units.h"
@@ -134,27 +139,57 @@ const Accelerator* FindAccelerator(const DialogTemplate& dialog, const QKeyEvent
 
 // ---- An owner-drawn picture: a waveform -----------------------------------------------
 
+// Tells the dialog of the left mouse button on a picture: the notice's code, and the pixel
+// across of the picture's width.
+using WaveMouse = std::function<void(QWidget* picture, uint32_t code, int x, int width)>;
+
 class WaveView : public QWidget {
  public:
-  explicit WaveView(QWidget* parent) : QWidget(parent) {}
+  WaveView(QWidget* parent, WaveMouse mouse) : QWidget(parent), mouse_(std::move(mouse)) {}
   void SetSamples(const int16_t* samples, size_t count) {
     samples_.assign(samples, samples + count);
     update();
   }
+  void SetMark(size_t first, size_t end) {
+    mark_ = {first, end};
+    update();
+  }
 
  protected:
+  // The part marked stands out as selected text does.
   void paintEvent(QPaintEvent*) override {
     QPainter painter(this);
-    painter.setPen(palette().color(QPalette::WindowText));
+    const auto across = [this](size_t sample) {
+      return static_cast<int>(sample * static_cast<size_t>(width()) / samples_.size());
+    };
+    const int markStart = samples_.empty() ? 0 : across(mark_.first);
+    const int markEnd = samples_.empty() || mark_.second <= mark_.first
+                            ? markStart
+                            : std::max(markStart + 1, across(mark_.second));
+    painter.fillRect(QRect(markStart, 0, markEnd - markStart, height()),
+                     palette().color(QPalette::Highlight));
     int x = 0;
     for (const WaveColumn& column : WaveColumns(samples_.data(), samples_.size(), width())) {
+      const bool marked = x >= markStart && x < markEnd;
+      painter.setPen(palette().color(marked ? QPalette::HighlightedText : QPalette::WindowText));
       painter.drawLine(x, WaveRow(column.highest, height()), x, WaveRow(column.lowest, height()));
       ++x;
     }
   }
+  void mousePressEvent(QMouseEvent* event) override { Tell(kWaveMousePressed, *event); }
+  void mouseMoveEvent(QMouseEvent* event) override { Tell(kWaveMouseDragged, *event); }
+  void mouseReleaseEvent(QMouseEvent* event) override { Tell(kWaveMouseReleased, *event); }
 
  private:
+  void Tell(uint32_t code, const QMouseEvent& event) {
+    if (event.button() == Qt::LeftButton || (event.buttons() & Qt::LeftButton)) {
+      mouse_(this, code, event.position().toPoint().x(), width());
+    }
+  }
+
+  WaveMouse mouse_;
   std::vector<int16_t> samples_;
+  std::pair<size_t, size_t> mark_;
 };
 
 // ---- The dialog window --------------------------------------------------------------
@@ -168,9 +203,13 @@ class DialogWindow : public QWidget {
   void End(DialogResult result);
   QWidget* Control(int controlId) const;
   DialogResult Send(unsigned message, uintptr_t wParam, intptr_t lParam);
+  void StartTimer(int timerId, unsigned milliseconds);
+  bool StopTimer(int timerId);
 
  protected:
   bool event(QEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  void timerEvent(QTimerEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   void dragEnterEvent(QDragEnterEvent* event) override;
@@ -194,6 +233,7 @@ class DialogWindow : public QWidget {
   QEventLoop loop_;
   bool ended_ = false;
   DialogResult result_ = 0;
+  std::map<int, int> timers_;  // Qt's timer ids by the program's
 };
 
 // The dialogs being run, innermost last: a handle is valid only while its dialog runs.
@@ -301,16 +341,27 @@ QWidget* DialogWindow::CreateControl(const ControlTemplate& control, const BaseU
       widget = button;
       break;
     }
-    case ControlClass::Edit: {
+    case ControlClass::Edit:
+    case ControlClass::NumberField: {
       auto* field = new QLineEdit(text, this);
       field->setReadOnly(control.style & kEsReadOnly);
       field->setFrame(control.style & kWsBorder);
+      const int id = control.id;
+      // As an edit control tells its dialog that it loses the focus; a number field's
+      // stepping keys go to the dialog too.
+      connect(field, &QLineEdit::editingFinished, this,
+              [this, id] { Send(kWmCommand, CommandParameter(id) | kEnKillFocus << 16, 0); });
+      if (control.controlClass == ControlClass::NumberField) field->installEventFilter(this);
       widget = field;
       break;
     }
     case ControlClass::Static: {
       if ((control.style & kSsTypeMask) == kSsOwnerDraw) {
-        widget = new WaveView(this);
+        const int id = control.id;
+        widget = new WaveView(this, [this, id](QWidget* picture, uint32_t code, int x, int width) {
+          const WaveMouseNotice notice{{picture, static_cast<uintptr_t>(id), code}, x, width};
+          Send(kWmNotify, static_cast<uintptr_t>(id), reinterpret_cast<intptr_t>(&notice));
+        });
         break;
       }
       auto* label = new QLabel(text, this);
@@ -416,6 +467,54 @@ bool DialogWindow::RunAccelerator(const QKeyEvent& event) {
   return true;
 }
 
+// A number field's Up, Down, Page Up and Page Down go to the dialog, as NM_KEYDOWN.
+bool DialogWindow::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() != QEvent::KeyPress) return QWidget::eventFilter(watched, event);
+  uint32_t key = 0;
+  switch (static_cast<QKeyEvent*>(event)->key()) {
+    case Qt::Key_Up:
+      key = kVkUp;
+      break;
+    case Qt::Key_Down:
+      key = kVkDown;
+      break;
+    case Qt::Key_PageUp:
+      key = kVkPageUp;
+      break;
+    case Qt::Key_PageDown:
+      key = kVkPageDown;
+      break;
+    default:
+      return QWidget::eventFilter(watched, event);
+  }
+  const auto id = static_cast<uintptr_t>(ControlId(static_cast<QWidget*>(watched)));
+  const KeyNotice notice{{watched, id, kNmKeyDown}, key, 0};
+  Send(kWmNotify, id, reinterpret_cast<intptr_t>(&notice));
+  return true;
+}
+
+void DialogWindow::StartTimer(int timerId, unsigned milliseconds) {
+  StopTimer(timerId);
+  timers_[timerId] = startTimer(static_cast<int>(milliseconds));
+}
+
+bool DialogWindow::StopTimer(int timerId) {
+  const auto found = timers_.find(timerId);
+  if (found == timers_.end()) return false;
+  killTimer(found->second);
+  timers_.erase(found);
+  return true;
+}
+
+void DialogWindow::timerEvent(QTimerEvent* event) {
+  for (const auto& [timerId, qtTimerId] : timers_) {
+    if (qtTimerId == event->timerId()) {
+      Send(kWmTimer, static_cast<uintptr_t>(timerId), 0);
+      return;
+    }
+  }
+}
+
 // The close box only asks: the procedure decides, and the window stays until ended.
 void DialogWindow::closeEvent(QCloseEvent* event) {
   event->ignore();
@@ -513,6 +612,36 @@ int SetControlText(WindowHandle dialog, int controlId, const char* text) {
     button->setText(value);
   }
   return 1;
+}
+
+int GetControlText(WindowHandle dialog, int controlId, char* text, int capacity) {
+  QWidget* control = ControlOf(dialog, controlId);
+  QByteArray value;
+  if (auto* field = qobject_cast<QLineEdit*>(control)) value = field->text().toUtf8();
+  if (auto* label = qobject_cast<QLabel*>(control)) value = label->text().toUtf8();
+  const int count = std::min<int>(static_cast<int>(value.size()), capacity - 1);
+  std::memcpy(text, value.constData(), static_cast<size_t>(count));
+  text[count] = '\0';
+  return count;
+}
+
+int SetControlWaveMark(WindowHandle dialog, int controlId, size_t first, size_t end) {
+  auto* view = dynamic_cast<WaveView*>(ControlOf(dialog, controlId));
+  if (view == nullptr) return 0;
+  view->SetMark(first, end);
+  return 1;
+}
+
+int StartTimer(WindowHandle dialog, int timerId, unsigned milliseconds) {
+  DialogWindow* window = RunningDialog(dialog);
+  if (window == nullptr) return 0;
+  window->StartTimer(timerId, milliseconds);
+  return 1;
+}
+
+int StopTimer(WindowHandle dialog, int timerId) {
+  DialogWindow* window = RunningDialog(dialog);
+  return window != nullptr && window->StopTimer(timerId) ? 1 : 0;
 }
 
 int SetControlDescription(WindowHandle dialog, int controlId, const char* text) {

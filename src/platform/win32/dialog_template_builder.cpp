@@ -57,6 +57,7 @@ WORD ClassAtom(ControlClass controlClass) {
     case ControlClass::Button:
       return kButtonAtom;
     case ControlClass::Edit:
+    case ControlClass::NumberField:
       return kEditAtom;
     case ControlClass::Static:
       break;

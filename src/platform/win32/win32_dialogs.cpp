@@ -194,29 +194,102 @@ void TakeDrop(HWND dialog, HDROP drop, DLGPROC procedure) {
   DragFinish(drop);
 }
 
-// ---- Waveform pictures ---------------------------------------------------------------
+// ---- Number fields and waveform pictures ------------------------------------------------
 
-// Each owner-drawn picture's samples, by its window.
+// Each owner-drawn picture's samples and the part marked on them, by its window.
 std::map<HWND, std::vector<int16_t>> waves;
+std::map<HWND, std::pair<size_t, size_t>> waveMarks;
+
+// A number field's Up, Down, Page Up and Page Down go to its dialog as NM_KEYDOWN.
+LRESULT CALLBACK NumberFieldKeys(HWND field, UINT message, WPARAM wParam, LPARAM lParam,
+                                 UINT_PTR controlId, DWORD_PTR) {
+  if (message == WM_KEYDOWN &&
+      (wParam == VK_UP || wParam == VK_DOWN || wParam == VK_PRIOR || wParam == VK_NEXT)) {
+    const platform::KeyNotice notice{
+        {field, controlId, platform::kNmKeyDown}, static_cast<uint32_t>(wParam), 0};
+    SendMessageA(GetParent(field), WM_NOTIFY, controlId, reinterpret_cast<LPARAM>(&notice));
+    return 0;
+  }
+  if (message == WM_NCDESTROY) RemoveWindowSubclass(field, NumberFieldKeys, controlId);
+  return DefSubclassProc(field, message, wParam, lParam);
+}
+
+// A picture tells its dialog of the left mouse button, held on it until let go.
+LRESULT CALLBACK PictureMouse(HWND picture, UINT message, WPARAM wParam, LPARAM lParam,
+                              UINT_PTR controlId, DWORD_PTR) {
+  uint32_t code = 0;
+  switch (message) {
+    case WM_NCHITTEST:
+      return HTCLIENT;  // a static control lets the mouse through to its dialog otherwise
+    case WM_LBUTTONDOWN:
+      SetCapture(picture);
+      code = platform::kWaveMousePressed;
+      break;
+    case WM_MOUSEMOVE:
+      if (GetCapture() == picture) code = platform::kWaveMouseDragged;
+      break;
+    case WM_LBUTTONUP:
+      if (GetCapture() == picture) code = platform::kWaveMouseReleased;
+      ReleaseCapture();
+      break;
+    case WM_NCDESTROY:
+      RemoveWindowSubclass(picture, PictureMouse, controlId);
+      break;
+  }
+  if (code == 0) return DefSubclassProc(picture, message, wParam, lParam);
+  RECT area{};
+  GetClientRect(picture, &area);
+  const platform::WaveMouseNotice notice{
+      {picture, controlId, code}, static_cast<short>(LOWORD(lParam)), area.right};
+  SendMessageA(GetParent(picture), WM_NOTIFY, controlId, reinterpret_cast<LPARAM>(&notice));
+  return 0;
+}
+
+// Number fields and pictures tell the dialog of their keys and of the mouse.
+void TakeControlInput(HWND dialog, const resources::DialogTemplate& dialogTemplate) {
+  for (int i = 0; i < dialogTemplate.controlCount; ++i) {
+    const resources::ControlTemplate& control = dialogTemplate.controls[i];
+    const HWND window = GetDlgItem(dialog, control.id);
+    const auto id = static_cast<UINT_PTR>(control.id);
+    if (control.controlClass == resources::ControlClass::NumberField) {
+      SetWindowSubclass(window, NumberFieldKeys, id, 0);
+    } else if ((control.style & platform::kSsTypeMask) == platform::kSsOwnerDraw) {
+      SetWindowSubclass(window, PictureMouse, id, 0);
+    }
+  }
+}
 
 // Each pixel column from its lowest to its highest sample, full scale the full height.
 void DrawWave(const DRAWITEMSTRUCT& item) {
   const RECT& area = item.rcItem;
   FillRect(item.hDC, &area, GetSysColorBrush(COLOR_WINDOW));
   const auto found = waves.find(item.hwndItem);
-  if (found == waves.end()) return;
+  if (found == waves.end() || found->second.empty()) return;
+  // The part marked stands out as selected text does.
+  const auto [first, end] = waveMarks[item.hwndItem];
+  const auto across = [&](size_t sample) {
+    return area.left + static_cast<LONG>(sample * static_cast<size_t>(area.right - area.left) /
+                                         found->second.size());
+  };
+  const RECT marked{across(first), area.top,
+                    end > first ? std::max(across(end), across(first) + 1) : across(first),
+                    area.bottom};
+  FillRect(item.hDC, &marked, GetSysColorBrush(COLOR_HIGHLIGHT));
   const HPEN pen = CreatePen(PS_SOLID, 1, GetSysColor(COLOR_WINDOWTEXT));
+  const HPEN markedPen = CreatePen(PS_SOLID, 1, GetSysColor(COLOR_HIGHLIGHTTEXT));
   const HGDIOBJ previous = SelectObject(item.hDC, pen);
   const int height = area.bottom - area.top;
   LONG x = area.left;
   for (const platform::WaveColumn& column :
        platform::WaveColumns(found->second.data(), found->second.size(), area.right - area.left)) {
+    SelectObject(item.hDC, x >= marked.left && x < marked.right ? markedPen : pen);
     MoveToEx(item.hDC, x, area.top + platform::WaveRow(column.highest, height), nullptr);
     LineTo(item.hDC, x, area.top + platform::WaveRow(column.lowest, height) + 1);
     ++x;
   }
   SelectObject(item.hDC, previous);
   DeleteObject(pen);
+  DeleteObject(markedPen);
 }
 
 INT_PTR CALLBACK HostDialog(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -229,6 +302,7 @@ INT_PTR CALLBACK HostDialog(HWND dialog, UINT message, WPARAM wParam, LPARAM lPa
   }
   if (message == WM_INITDIALOG) {
     DescribeControls(dialog, *startingDialog.dialog, startingDialog.tooltips);
+    TakeControlInput(dialog, *startingDialog.dialog);
     if (startingDialog.dialog->acceleratorCount > 0) dialogKeys.dialog = dialog;
     // Files are dropped on the program's top window, the one dialog without an owner.
     if (GetWindow(dialog, GW_OWNER) == nullptr) DragAcceptFiles(dialog, TRUE);
@@ -261,6 +335,7 @@ UINT_PTR CALLBACK HostPane(HWND pane, UINT message, WPARAM wParam, LPARAM lParam
         reinterpret_cast<const OPENFILENAMEA*>(lParam)->lCustData);
     SetPropA(pane, kProcedureProperty, const_cast<PaneRequest*>(request));
     DescribeControls(pane, *request->pane, false);
+    TakeControlInput(pane, *request->pane);
     return request->procedure(pane, WM_INITDIALOG, 0, 0);
   }
   if (request == nullptr) return FALSE;
@@ -285,6 +360,7 @@ UINT_PTR CALLBACK HostPane(HWND pane, UINT message, WPARAM wParam, LPARAM lParam
     ClearDescriptions(pane, request->pane);
     for (int i = 0; i < request->pane->controlCount; ++i) {
       waves.erase(GetDlgItem(pane, request->pane->controls[i].id));
+      waveMarks.erase(GetDlgItem(pane, request->pane->controls[i].id));
     }
     RemovePropA(pane, kProcedureProperty);
   }
@@ -334,6 +410,26 @@ int SetControlText(WindowHandle dialog, int controlId, const char* text) {
 
 // The window's own description is for screen readers alone; a control's is its
 // tooltip too.
+int GetControlText(WindowHandle dialog, int controlId, char* text, int capacity) {
+  return static_cast<int>(GetDlgItemTextA(static_cast<HWND>(dialog), controlId, text, capacity));
+}
+
+int SetControlWaveMark(WindowHandle dialog, int controlId, size_t first, size_t end) {
+  const HWND picture = GetDlgItem(static_cast<HWND>(dialog), controlId);
+  if (picture == nullptr) return 0;
+  waveMarks[picture] = {first, end};
+  return InvalidateRect(picture, nullptr, TRUE);
+}
+
+int StartTimer(WindowHandle dialog, int timerId, unsigned milliseconds) {
+  return SetTimer(static_cast<HWND>(dialog), static_cast<UINT_PTR>(timerId), milliseconds,
+                  nullptr) != 0;
+}
+
+int StopTimer(WindowHandle dialog, int timerId) {
+  return KillTimer(static_cast<HWND>(dialog), static_cast<UINT_PTR>(timerId));
+}
+
 int SetControlDescription(WindowHandle dialog, int controlId, const char* text) {
   const HWND window = static_cast<HWND>(dialog);
   if (controlId != kDialogItself) SetTooltip(window, controlId, text);
