@@ -1,6 +1,8 @@
 // How a row's sound file is read: the start of a preview ("S") of a one-hour 48 kHz
-// stereo FLAC beside one of a ten-second FLAC, the save of seven one-hour FLACs, and
-// what each adds to the process's peak memory. The FLACs are made once into a cache
+// stereo FLAC beside one of a ten-second FLAC, the save of seven one-hour FLACs (their
+// parts kept from the start and from 30:00), what each adds to the process's peak memory,
+// and the chooser's pane on such a file: a selection, "Keep from" moved to 30:00, and the
+// whole file's picture read a piece at a time. The FLACs are made once into a cache
 // folder under the build folder. Prints figures; asserts nothing.
 #include <sndfile.h>
 #include <sys/wait.h>
@@ -19,6 +21,7 @@
 #include "channels/channel_slot.h"
 #include "fakes.h"
 #include "file_preview/file_preview.h"
+#include "file_preview/whole_wave.h"
 #include "machine.h"
 #include "platform/wave_columns.h"
 #include "preview_timing.h"
@@ -96,12 +99,15 @@ void PrintAddedPeak(const char* what, const std::function<void()>& work) {
   waitpid(child, nullptr, 0);
 }
 
-// The chooser's pane for one selection: the file read as the row takes it, and the
-// picture's columns at the pane's usual width. In milliseconds.
-double TimeOneSelection(const std::string& path) {
+// Where "Keep from" is moved to: 30:00.
+const KeptPart kHalfAnHourOn = {FrameAt(1800), kToTheEnd};
+
+// The chooser's pane for one selection, or one part of it: the file read as the row takes
+// it, and the picture's columns at the pane's usual width. In milliseconds.
+double TimeOneSelection(const std::string& path, KeptPart part = kWholeSample) {
   constexpr int kPaneWidth = 260;
   const auto started = Clock::now();
-  const FilePreview preview = ReadFilePreview(path.c_str(), 0);
+  const FilePreview preview = ReadFilePreview(path.c_str(), 0, part);
   const auto* samples = reinterpret_cast<const int16_t*>(preview.samples.data());
   platform::WaveColumns(samples, preview.samples.size() / 2, kPaneWidth);
   return std::chrono::duration<double, std::milli>(Clock::now() - started).count();
@@ -123,10 +129,11 @@ int main() {
   std::printf("Machine: %s\n", MachineDescription().c_str());
   const std::string tenSeconds = CachedFlac(10, 0);
   std::string hours[kRowCount];
-  const char* paths[kRowCount];
+  KeptSample fromStart[kRowCount], halfAnHourOn[kRowCount];
   for (int row = 0; row < kRowCount; ++row) {
     hours[row] = CachedFlac(3600, row);
-    paths[row] = hours[row].c_str();
+    fromStart[row] = {hours[row].c_str(), kWholeSample};
+    halfAnHourOn[row] = {hours[row].c_str(), kHalfAnHourOn};
     if (hours[row].empty() || tenSeconds.empty()) {
       std::printf("the FLACs could not be made in %s\n", kCache.c_str());
       return 1;
@@ -140,7 +147,13 @@ int main() {
   PrintAddedPeak("a preview of the one-hour FLAC",
                  [&] { TimeOnePreview([&slot] { slot.PreviewSample(nullptr); }); });
   PrintAddedPeak("a save of seven one-hour FLACs",
-                 [&] { WriteSynthFile(paths, target.c_str(), nullptr); });
+                 [&] { WriteSynthFile(fromStart, target.c_str(), nullptr); });
+  PrintAddedPeak("the whole one-hour FLAC's picture", [&] {
+    WholeWave wave{};
+    StartWholeWave(wave, hour.c_str(), 0, kSoundFileSource, 0);
+    while (ReadWholeWavePiece(wave)) {
+    }
+  });
 
   std::printf("\nStartPreview of a 48 kHz stereo FLAC (\"S\"), %d runs, side by side:\n",
               kPreviewRuns);
@@ -161,16 +174,19 @@ int main() {
       "one hour", longMedian, *std::min_element(longTimes.begin(), longTimes.end()),
       *std::max_element(longTimes.begin(), longTimes.end()), 100 * (longMedian / shortMedian - 1));
 
-  std::vector<double> saves;
-  for (int run = 0; run < kSaveRuns; ++run) {
-    const auto started = Clock::now();
-    if (WriteSynthFile(paths, target.c_str(), nullptr) != 0) std::printf("the save failed\n");
-    saves.push_back(std::chrono::duration<double>(Clock::now() - started).count());
+  for (const auto& [samples, kept] :
+       {std::pair(fromStart, "from the start"), std::pair(halfAnHourOn, "from 30:00")}) {
+    std::vector<double> saves;
+    for (int run = 0; run < kSaveRuns; ++run) {
+      const auto started = Clock::now();
+      if (WriteSynthFile(samples, target.c_str(), nullptr) != 0) std::printf("the save failed\n");
+      saves.push_back(std::chrono::duration<double>(Clock::now() - started).count());
+    }
+    std::printf(
+        "\nSaving seven one-hour FLACs kept %s (WriteSynthFile), %d runs: median %.3f s, "
+        "min %.3f s (target: at most 0.5 s)\n",
+        kept, kSaveRuns, Median(saves), *std::min_element(saves.begin(), saves.end()));
   }
-  std::printf(
-      "\nSaving seven one-hour FLACs (WriteSynthFile), %d runs: median %.3f s, min %.3f s "
-      "(target: at most 0.5 s)\n",
-      kSaveRuns, Median(saves), *std::min_element(saves.begin(), saves.end()));
 
   std::vector<double> hourSelections;
   for (int run = 0; run < kPreviewRuns; ++run) hourSelections.push_back(TimeOneSelection(hour));
@@ -179,6 +195,29 @@ int main() {
       "median %.2f ms, max %.2f ms (target: within 50 ms)\n",
       kPreviewRuns, Median(hourSelections),
       *std::max_element(hourSelections.begin(), hourSelections.end()));
+  std::vector<double> moves;
+  for (int run = 0; run < kPreviewRuns; ++run) {
+    moves.push_back(TimeOneSelection(hour, kHalfAnHourOn));
+  }
+  std::printf(
+      "\"Keep from\" moved to 30:00 of the one-hour FLAC (words, the part's picture and sound), "
+      "%d runs: median %.2f ms, max %.2f ms (target: within 50 ms)\n",
+      kPreviewRuns, Median(moves), *std::max_element(moves.begin(), moves.end()));
+  // The whole file's picture, a piece at a time between the chooser's other input.
+  WholeWave wave{};
+  std::vector<double> pieces;
+  const auto whole = Clock::now();
+  StartWholeWave(wave, hour.c_str(), 0, kSoundFileSource, 0);
+  for (bool more = true; more;) {
+    const auto started = Clock::now();
+    more = ReadWholeWavePiece(wave);
+    pieces.push_back(std::chrono::duration<double, std::milli>(Clock::now() - started).count());
+  }
+  std::printf(
+      "The one-hour FLAC's whole picture: %zu pieces, median %.2f ms, longest %.2f ms (target: "
+      "never over 100 ms), %.1f s in all\n",
+      pieces.size(), Median(pieces), *std::max_element(pieces.begin(), pieces.end()),
+      std::chrono::duration<double>(Clock::now() - whole).count());
   // Down held through a folder of 200 ten-second takes: each selection is read on the
   // window's thread, so the longest read is the longest the chooser stands still.
   const std::string folder = kCache + "/two-hundred-takes";

@@ -20,7 +20,7 @@ double PreviewReadTime(const char* path, std::vector<uint8_t>& buffer) {
   LARGE_INTEGER frequency, start, end;
   QueryPerformanceFrequency(&frequency);
   QueryPerformanceCounter(&start);
-  const int32_t read = ReadRowSamples(path, 0, buffer.data(), kPreviewBytes, nullptr);
+  const int32_t read = ReadRowSamples(path, 0, kWholeSample, buffer.data(), kPreviewBytes, nullptr);
   QueryPerformanceCounter(&end);
   if (read != static_cast<int32_t>(kPreviewBytes)) return -1;
   return 1000.0 * static_cast<double>(end.QuadPart - start.QuadPart) /
