@@ -312,7 +312,6 @@ platform::DialogResult PLATFORM_CALLBACK FilePreviewProcedure(platform::WindowHa
       TakeTyped(pane, kKeepFromId, false);
       TakeTyped(pane, kKeepToId, false);
       StopPreview();
-      StopTimer(pane, kWholeWaveTimer);
       StopWholeWave(wholeWave);
       shown = {};
       return kTrue;

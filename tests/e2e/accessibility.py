@@ -157,12 +157,6 @@ check("the field shows the start of the path", control(properties, "Path of the 
 press(control(properties, "OK"), closes="Channel Properties")
 status = control(main, "Sample file of Triangle Wave", "label")
 check("Triangle Wave's status label then says", status.description, sample.name)
-properties = press(control(main, "Choose the sample of Pulse Wave #3"), opens="Channel Properties")
-chooser = press(control(properties, "Choose the sample file"), opens="Open Wave...")
-check("the next chooser opens on the path chosen last",
-      control(chooser, "File name:", "text").queryText().getText(0, -1), os.path.basename(sample.name))
-press(control(chooser, "Cancel"), closes="Open Wave...")
-press(control(properties, "OK"), closes="Channel Properties")
 
 window_id = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^Brivola Synthesis Composer$"],
                            capture_output=True, text=True).stdout.strip()
@@ -227,6 +221,7 @@ press(control(chooser, "Open"), closes="Open Wave...")
 press(control(properties, "OK"), closes="Channel Properties")
 check("the row's description", control(main, "Sample file of Pulse Wave #2", "label").description,
       take + ", 12.500 s to 15.250 s")
+
 subprocess.run(["xdotool", "key", "ctrl+s"], check=True)
 save_chooser = wait_for("the save chooser after Ctrl+S", lambda: window("Synth File..."))
 control(save_chooser, "File name:", "text").queryEditableText().setTextContents(saved)
@@ -234,5 +229,9 @@ press(control(save_chooser, "Open"), closes="Synth File...")
 wait_for("the bank saved", lambda: os.path.exists(saved))
 check("the bank saved, block 2 kept as brivola-syn build --keep 2=12.5-15.25 keeps it",
       open(saved, "rb").read() == open(bank + ".expected", "rb").read(), True)
+properties = press(control(main, "Choose the sample of Pulse Wave #3"), opens="Channel Properties")
+chooser = press(control(properties, "Choose the sample file"), opens="Open Wave...")
+check("the next chooser opens on the path chosen last", [[c.name for c in chooser if c.getRoleName() == "combo box"][0],
+      control(chooser, "File name:", "text").queryText().getText(0, -1)], [work.name, "take.wav"])
 
 finish()

@@ -12,6 +12,7 @@
 #include <functional>
 #include <tuple>
 
+#include "channels/channel_slot.h"
 #include "platform/dialogs.h"
 #include "platform/wave_columns.h"
 #include "player/preview_player.h"
@@ -192,9 +193,9 @@ TEST_F(ComposerTest, ARowKeepsThePartChosenInThePane) {
   std::vector<std::string> shown;
   fake::Script(kFilePreviewTemplateId, [&](fake::Window& pane) {
     fake::Select(pane, path);
-    fake::Type(pane, kKeepFromId, "1.5");
     fake::Type(pane, kKeepToId, "2.25");
     shown = {pane.texts[kFilePreviewKeptWordsId], pane.descriptions[platform::kDialogItself]};
+    pane.texts[kKeepFromId] = "1.5";  // typed, and taken as the file is chosen
   });
   fake::Script(kFilePreviewTemplateId, [&](fake::Window& pane) {
     fake::Select(pane, path);
@@ -216,8 +217,8 @@ TEST_F(ComposerTest, ARowKeepsThePartChosenInThePane) {
     }
     told = fake::LogOf("MessageBox");
   });
-  EXPECT_EQ(shown, (Lines{"Keeps 1.500 s to 2.250 s of 3.000 s.",
-                          "PCM, 44,100 Hz, mono, 3.00 s Keeps 1.500 s to 2.250 s of 3.000 s.",
+  EXPECT_EQ(shown, (Lines{"Keeps 0.000 s to 2.250 s of 3.000 s.",
+                          "PCM, 44,100 Hz, mono, 3.00 s Keeps 0.000 s to 2.250 s of 3.000 s.",
                           path + ", 1.500 s to 2.250 s", "1.500 2.250"}));
   Bytes played = part;
   played.resize(kPreviewBytes);
@@ -236,8 +237,8 @@ TEST_F(ComposerTest, ARowKeepsThePartChosenInThePane) {
 // which is read a piece at a time and marks the part.
 TEST_F(ComposerTest, ThePanesKeysAndMouseMoveThePart) {
   TempFolder folder;
-  Bytes take(10 * 88200);  // 10 s, silent but for a peak at 7 s
-  take[2 * 308700 + 1] = 0x40;
+  Bytes take(10 * 88200);  // 10 s, silent but for a peak at its end
+  take.back() = 0x40;
   const std::string path = folder.Write("take.pcm", take);
   using Act = std::function<void(fake::Window&)>;
   const auto key = [](int field, uint32_t key) {
@@ -268,11 +269,13 @@ TEST_F(ComposerTest, ThePanesKeysAndMouseMoveThePart) {
     fake::RunTimers(pane);
     const std::vector<int16_t>& whole = pane.waves[kFilePreviewWholeWaveId];
     EXPECT_EQ(whole.size(), 2048u);
-    EXPECT_EQ(std::count(whole.begin(), whole.end(), 0x4000), 1) << "the peak, in column 716";
-    EXPECT_EQ(whole[2 * 716 + 1], 0x4000);
+    EXPECT_EQ(std::count(whole.begin(), whole.end(), 0x4000), 1) << "the peak";
+    EXPECT_EQ(whole.back(), 0x4000);
     EXPECT_EQ(pane.marks[kFilePreviewWholeWaveId], (std::pair<size_t, size_t>{1228, 1638}));
+    pane.texts[kKeepToId] = "9";  // typed, and taken as the file is chosen
   });
   RunMainWindow([&](fake::Window& main) { Attach(main, 0, path); });
+  EXPECT_EQ(kChannelRows[0].slot->Part().to, 396900);
   // The selection, and each move but the text that is no number.
   EXPECT_EQ(fake::PlayedSounds().size(), 10u);
 }

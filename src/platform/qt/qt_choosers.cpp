@@ -107,12 +107,10 @@ QWidget* OpenPane(QFileDialog& chooser, QLineEdit* field,
 namespace platform {
 
 int RunOpenFileChooser(OpenFileRequest& request) {
-  if (request.file == nullptr || request.maxFile == 0) return 0;
   QWidget* owner = qtbackend::DialogWidget(request.owner);
   QFileDialog chooser(owner, QString::fromUtf8(request.title));
   chooser.setOption(QFileDialog::DontUseNativeDialog);
   chooser.setOption(QFileDialog::HideNameFilterDetails);
-  chooser.setAcceptMode(QFileDialog::AcceptOpen);  // never asks to confirm an overwrite
   chooser.setFileMode((request.flags & kOfnFileMustExist) ? QFileDialog::ExistingFile
                                                           : QFileDialog::AnyFile);
   const QStringList filters = NameFilters(request.filter);
