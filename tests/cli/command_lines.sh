@@ -190,9 +190,9 @@ row "44,100 Hz stereo over three chunks, read to the end as its sizes are unknow
 row "48 kHz stereo over three chunks of 8,192 frames" 0 \
   'python3 $tools sine in.wav 48000 24576 0.8 0.4 && $syn convert in.wav out.pcm && python3 $tools tone out.pcm' \
   "22579 0.60 0.60"
-row "22,050 Hz mono into a .wav" 0 \
-  'python3 $tools sine in.wav 22050 10001 0.6 && $syn convert in.wav out.wav && tail -c +45 out.wav >out.pcm &&
-   python3 $tools tone out.pcm' "20002 0.60 0.60"
+row "8,000 Hz mono into a .wav, each chunk resampled in parts" 0 \
+  'python3 $tools sine in.wav 8000 10001 0.6 && $syn convert in.wav out.wav && tail -c +45 out.wav >out.pcm &&
+   python3 $tools tone out.pcm' "55131 0.60 0.60"
 row "a streamed 32 kHz WAV from standard input" 0 \
   'python3 $tools sine in.wav 32000 9000 0.3 0.9 --streamed && cat in.wav | $syn convert - - >out.pcm &&
    python3 $tools tone out.pcm' "12403 0.60 0.60"

@@ -22,12 +22,14 @@
 
 namespace {
 
-// A 16-bit sound file (Vorbis for Ogg) of a ramp, each channel's sample the frame's index.
+// A 16-bit sound file (Vorbis for Ogg, layer III for MPEG) of a ramp, each channel's sample
+// the frame's index.
 std::string WriteSound(const TempFolder& folder, const std::string& name, int format, int rate,
                        int channels, int frames) {
-  SF_INFO info{0,        rate,
-               channels, format | (format == SF_FORMAT_OGG ? SF_FORMAT_VORBIS : SF_FORMAT_PCM_16),
-               0,        0};
+  const int subtype = format == SF_FORMAT_OGG    ? SF_FORMAT_VORBIS
+                      : format == SF_FORMAT_MPEG ? SF_FORMAT_MPEG_LAYER_III
+                                                 : SF_FORMAT_PCM_16;
+  SF_INFO info{0, rate, channels, format | subtype, 0, 0};
   SNDFILE* file = sf_open(folder.Path(name).c_str(), SFM_WRITE, &info);
   std::vector<short> samples;
   for (int frame = 0; frame < frames; ++frame)
@@ -64,9 +66,11 @@ TEST_F(ComposerTest, FilePreviewSaysWhatTheRowWouldTakeAndWhyNot) {
        "AIFF, 22,050 Hz, 3 channels, 0.10 s", "Keeps 0.000 s to 0.100 s of 0.100 s.", 8820},
       {WriteSound(folder, "a.ogg", SF_FORMAT_OGG, 8000, 1, 8000), "Ogg, 8,000 Hz, mono, 1.00 s",
        "Keeps 0.000 s to 1.000 s of 1.000 s.", 88200},
+      {WriteSound(folder, "a.mp3", SF_FORMAT_MPEG, 44100, 1, 22050), "MP3, 44,100 Hz, mono, 0.50 s",
+       "Keeps 0.000 s to 0.500 s of 0.500 s.", 44100},
       {folder.Write("a.pcm", RandomBytes(9703, 1)), "PCM, 44,100 Hz, mono, 0.11 s",
        "Keeps 0.000 s to 0.110 s of 0.110 s.", 9703},
-      {folder.Write("long", RandomBytes(524289, 1)), "PCM, 44,100 Hz, mono, 5.94 s",
+      {folder.Write("longsyn", RandomBytes(524289, 1)), "PCM, 44,100 Hz, mono, 5.94 s",
        "Keeps 0.000 s to 5.944 s of 5.944 s.", 524288},
       {folder.Write("bank.syn", bank), "Synth file, block 3, 2.00 s",
        "Keeps 0.000 s to 2.000 s of 2.000 s.", 176400},
