@@ -66,9 +66,10 @@ for bits in 32 64; do
   check "beside the $bits-bit program, the sound libraries' DLLs it was built with" test \
     "$(cd "$work/zip/$top/$bits-bit" && ls *.dll)" = "$(cd "build-win$bits" && ls *.dll)"
 done
-# The source packages of the Linux program's libraries, at the very versions it links.
+# The source packages of the Linux program's libraries, at the very versions it links:
+# each once, though dpkg lists a library once for each architecture it is installed for.
 linux_sources=$(dpkg-query -W -f='${source:Package}_${source:Version}\n' libsndfile1 libsoxr0 libflac12 \
-  libogg0 libvorbis0a libopus0 libmpg123-0 libmp3lame0 | sed 's/_[0-9]*:/_/' | sort)
+  libogg0 libvorbis0a libopus0 libmpg123-0 libmp3lame0 | sed 's/_[0-9]*:/_/' | sort -u)
 check "the zip holds a licence of each library" test "$(ls "$work/zip/$top/licenses")" = "$(sed 's/_.*//' <<<"$linux_sources")"
 check "the archive beside it holds the source packages they were built from" test \
   "$(tar -tf "$sources" | sed -n 's|^\(\./\)\{0,1\}\(.*\)\.dsc$|\2|p' | sort)" = "$linux_sources"
