@@ -68,6 +68,14 @@ int RemoveFile(const char* path);
 // the terminal would land in that file.
 void ReserveStandardDescriptors();
 
+// Sets up a command-line tool's standard streams: they carry its bytes as they are, a
+// console shows its UTF-8 text as text, and a pipe on standard output that closes early
+// makes a write fail rather than ending the process.
+void PrepareStandardStreams();
+
+// The system's reason for the error number a failed file call left, as a message says it.
+const char* ErrorReason(int error);
+
 // What a path names, found without opening it (a link, what it leads to).
 enum FileKind : int { kNoFile, kRegularFile, kFolder, kOtherFile /* a FIFO, a device, ... */ };
 FileKind KindOfFile(const char* path);

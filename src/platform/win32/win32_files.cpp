@@ -9,6 +9,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "platform/files.h"
@@ -17,6 +18,8 @@ namespace platform {
 namespace {
 
 constexpr int kNewFilePermissions = _S_IREAD | _S_IWRITE;
+// The console's own code page, given back at exit.
+UINT consoleCodePage;
 constexpr int kTemporaryNameAttempts = 100;
 // What the attributes say about the file itself rather than about its storage.
 constexpr DWORD kCarriedAttributes = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM |
@@ -100,7 +103,13 @@ int32_t WriteFile(int handle, const void* bytes, uint32_t count) {
   uint32_t total = 0;
   while (total < count) {
     const int put = _write(handle, static_cast<const char*>(bytes) + total, count - total);
-    if (put <= 0) return -1;
+    if (put <= 0) {
+      // Windows has no one error for a pipe whose reader has gone: say it as others do.
+      if (GetFileType(reinterpret_cast<HANDLE>(_get_osfhandle(handle))) == FILE_TYPE_PIPE) {
+        errno = EPIPE;
+      }
+      return -1;
+    }
     total += static_cast<uint32_t>(put);
   }
   return static_cast<int32_t>(total);
@@ -137,6 +146,21 @@ int StampFile(int handle, FileStamp* stamp) {
 }
 
 int RemoveFile(const char* path) { return _unlink(path) == 0 ? 0 : -1; }
+
+// The C runtime keeps descriptors 0-2 for the standard streams even when the process has
+// none, so no file opened later can take their numbers.
+void ReserveStandardDescriptors() {}
+
+void PrepareStandardStreams() {
+  // Text mode would write each "\n" of a Synth file or a sample as "\r\n".
+  for (int descriptor = 0; descriptor <= 2; ++descriptor) _setmode(descriptor, _O_BINARY);
+  consoleCodePage = GetConsoleOutputCP();
+  if (consoleCodePage != 0 && SetConsoleOutputCP(CP_UTF8)) {
+    std::atexit([] { SetConsoleOutputCP(consoleCodePage); });
+  }
+}
+
+const char* ErrorReason(int error) { return std::strerror(error); }
 
 FileKind KindOfFile(const char* path) {
   // A device, as \\.\COM1, is no file on a disk.
