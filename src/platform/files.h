@@ -20,7 +20,8 @@ int OpenFileForReading(const char* path);
 // created file. Its name is the target's, or as much of it as fits, then a random part
 // and ".tmp"; its path is written to temporaryPath. Returns a handle, or -1, also when
 // the target exists and is not a regular file the user may write, or is a link that
-// leads nowhere or into a loop. A target behind a live link is the file it leads to.
+// leads nowhere or into a loop, or, where the system replaces no file that another
+// program has open, is held open so. A target behind a live link is the file it leads to.
 int OpenReplacementFile(const char* target, char* temporaryPath, size_t capacity);
 
 // Reads up to count bytes from the current position; returns the count read

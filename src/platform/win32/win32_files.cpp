@@ -41,6 +41,31 @@ bool IsRegularDiskFile(int handle) {
          (status.st_mode & _S_IFMT) == _S_IFREG;
 }
 
+// What a target another program holds open fails with: no error of the C runtime's
+// means that alone.
+constexpr int kHeldByAnotherProgram = EBUSY;
+
+// Windows replaces no read-only file, and neither renames onto nor replaces one that
+// another program holds open: ReplaceFile then even leaves a file of its own behind.
+// Both are found out before anything is written, the second by opening the target for
+// writing, sharing it with nobody. 0, or -1 with errno set.
+int CheckReplaceable(const char* target, DWORD attributes) {
+  if ((attributes & FILE_ATTRIBUTE_READONLY) != 0) {
+    errno = EACCES;
+    return -1;
+  }
+  const HANDLE probe =
+      CreateFileA(target, GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (probe != INVALID_HANDLE_VALUE) {
+    CloseHandle(probe);
+    return 0;
+  }
+  const DWORD error = GetLastError();
+  errno = error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION ? kHeldByAnotherProgram
+                                                                            : EACCES;
+  return -1;
+}
+
 // Creates a new file with a name of its own beside the target. Returns the handle, or -1.
 int CreateBeside(const char* target, char* temporaryPath, size_t capacity) {
   for (int attempt = 0; attempt < kTemporaryNameAttempts; ++attempt) {
@@ -71,9 +96,8 @@ int OpenFileForReading(const char* path) {
 int OpenReplacementFile(const char* target, char* temporaryPath, size_t capacity) {
   const DWORD targetAttributes = GetFileAttributesA(target);
   const bool targetExists = targetAttributes != INVALID_FILE_ATTRIBUTES;
-  // Windows replaces no read-only file: refuse before anything is created, so the
-  // target stays as it is.
-  if (targetExists && (targetAttributes & FILE_ATTRIBUTE_READONLY) != 0) return -1;
+  // Refused before anything is created, so the target stays as it is.
+  if (targetExists && CheckReplaceable(target, targetAttributes) != 0) return -1;
   const int handle = CreateBeside(target, temporaryPath, capacity);
   if (handle < 0) return -1;
   if (targetExists && !SetFileAttributesA(temporaryPath, targetAttributes & kCarriedAttributes)) {
@@ -160,7 +184,9 @@ void PrepareStandardStreams() {
   }
 }
 
-const char* ErrorReason(int error) { return std::strerror(error); }
+const char* ErrorReason(int error) {
+  return error == kHeldByAnotherProgram ? "another program has it open" : std::strerror(error);
+}
 
 FileKind KindOfFile(const char* path) {
   // A device, as \\.\COM1, is no file on a disk.
