@@ -4,7 +4,7 @@
 if(WIN32)
   # Each program in a folder named by its width, beside the text on how to start them.
   math(EXPR bits "${CMAKE_SIZEOF_VOID_P} * 8")
-  install(TARGETS brivola-composer RUNTIME DESTINATION ${bits}-bit)
+  install(TARGETS brivola-composer brivola-syn RUNTIME DESTINATION ${bits}-bit)
   install(FILES ${sound_library_dlls} DESTINATION ${bits}-bit)
   install(FILES cmake/windows-readme.txt DESTINATION . RENAME README.txt)
   # The libraries' licences, the same for both builds.

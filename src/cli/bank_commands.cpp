@@ -125,7 +125,7 @@ int CheckPartsWithinFiles(const CommandArguments& arguments, const KeptPart (&pa
 // The paths of the seven files extract writes into the folder.
 std::vector<std::string> SamplePaths(const std::filesystem::path& folder) {
   std::vector<std::string> paths;
-  for (const char* name : kSampleFileNames) paths.push_back((folder / name).string());
+  for (const char* name : kSampleFileNames) paths.push_back((folder / name).u8string());
   return paths;
 }
 
@@ -175,8 +175,9 @@ int RunInfo(const CommandArguments& arguments) {
 int RunExtract(const CommandArguments& arguments) {
   const std::string& path = arguments.operands[0];
   const auto folderOption = arguments.options.find("directory");
+  // Paths are UTF-8 on every system.
   const std::filesystem::path folder =
-      folderOption != arguments.options.end() ? folderOption->second : ".";
+      std::filesystem::u8path(folderOption != arguments.options.end() ? folderOption->second : ".");
   std::vector<uint8_t> bytes;
   SynthBlock blocks[kRowCount];
   if (!LoadSynthFile(path, &bytes, blocks)) return kExitFailed;
@@ -186,7 +187,7 @@ int RunExtract(const CommandArguments& arguments) {
     std::string existing;
     std::error_code error;
     for (const std::string& samplePath : samplePaths) {
-      if (std::filesystem::symlink_status(samplePath, error).type() !=
+      if (std::filesystem::symlink_status(std::filesystem::u8path(samplePath), error).type() !=
           std::filesystem::file_type::not_found) {
         existing += (existing.empty() ? "" : ", ") + Quoted(samplePath);
       }
@@ -198,7 +199,7 @@ int RunExtract(const CommandArguments& arguments) {
   std::error_code error;
   std::filesystem::create_directories(folder, error);
   if (error || !std::filesystem::is_directory(folder)) {
-    return ReportFailure(WithReason("cannot make the folder " + Quoted(folder.string()),
+    return ReportFailure(WithReason("cannot make the folder " + Quoted(folder.u8string()),
                                     error ? error.value() : ENOTDIR));
   }
   FileToWrite samples[kRowCount];

@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -210,10 +209,13 @@ int Dispatch(int argc, char** argv) {
 int RunSynthTool(int argc, char** argv) {
   platform::ReserveStandardDescriptors();
   RemoveTemporariesOnInterrupt();
-  // A closed pipe on standard output is a failed write, reported like any other.
-  std::signal(SIGPIPE, SIG_IGN);
+  // The streams carry bytes as they are; a closed pipe on standard output is a failed
+  // write, reported like any other.
+  platform::PrepareStandardStreams();
   int result = Dispatch(argc, argv);
-  errno = 0;
+  // Output to a console, or to none, is written at once: a print that failed left its
+  // reason. Otherwise the flush tells it.
+  if (std::ferror(stdout) == 0) errno = 0;
   if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0) {
     result = ReportFailure(WithReason("cannot write to standard output", errno));
   }
@@ -243,7 +245,7 @@ std::string Quoted(const std::string& path) {
 }
 
 std::string WithReason(const std::string& message, int error) {
-  return error != 0 ? message + ": " + std::strerror(error) : message;
+  return error != 0 ? message + ": " + platform::ErrorReason(error) : message;
 }
 
 std::string CannotOpenMessage(const std::string& file, int error) {
@@ -260,7 +262,7 @@ std::string CannotWriteMessage(const std::vector<std::string>& paths, int error)
   for (const std::string& path : paths) names += (names.empty() ? "" : ", ") + Quoted(path);
   // The file layer refuses such a target without an error number of its own.
   std::error_code ignored;
-  const auto type = std::filesystem::status(paths.front(), ignored).type();
+  const auto type = std::filesystem::status(std::filesystem::u8path(paths.front()), ignored).type();
   if (type != std::filesystem::file_type::not_found &&
       type != std::filesystem::file_type::regular) {
     return "cannot write " + names + ": it is not a regular file";

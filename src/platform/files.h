@@ -20,7 +20,8 @@ int OpenFileForReading(const char* path);
 // created file. Its name is the target's, or as much of it as fits, then a random part
 // and ".tmp"; its path is written to temporaryPath. Returns a handle, or -1, also when
 // the target exists and is not a regular file the user may write, or is a link that
-// leads nowhere or into a loop. A target behind a live link is the file it leads to.
+// leads nowhere or into a loop, or, where the system replaces no file that another
+// program has open, is held open so. A target behind a live link is the file it leads to.
 int OpenReplacementFile(const char* target, char* temporaryPath, size_t capacity);
 
 // Reads up to count bytes from the current position; returns the count read
@@ -67,6 +68,14 @@ int RemoveFile(const char* path);
 // that takes nothing, so that no file opened later gets its number: what is meant for
 // the terminal would land in that file.
 void ReserveStandardDescriptors();
+
+// Sets up a command-line tool's standard streams: they carry its bytes as they are, a
+// console shows its UTF-8 text as text, and a pipe on standard output that closes early
+// makes a write fail rather than ending the process.
+void PrepareStandardStreams();
+
+// The system's reason for the error number a failed file call left, as a message says it.
+const char* ErrorReason(int error);
 
 // What a path names, found without opening it (a link, what it leads to).
 enum FileKind : int { kNoFile, kRegularFile, kFolder, kOtherFile /* a FIFO, a device, ... */ };

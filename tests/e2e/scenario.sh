@@ -4,6 +4,9 @@
 # Linux program and the Windows program under Wine:
 #   scenario.sh build/brivola-composer
 #   E2E_WINDOWS_PATHS=1 E2E_BRIVOLA_SYN=build/brivola-syn scenario.sh wine64 build-win64/brivola-composer.exe
+# With E2E_WINDOWS_SYN and E2E_HOLDER (the Windows brivola-syn.exe and a program that holds a
+# file open until its input ends, both run by the same wine), it goes on to brivola-syn.exe
+# and to a bank another program holds open.
 # Needs DISPLAY (run_under_xvfb.sh gives one), xdotool, xwininfo, xwd, xmodmap, xclip,
 # sndfile-convert, python3, and brivola-syn (beside the Linux program). Every wait polls
 # with a bound.
@@ -249,4 +252,34 @@ start_program "$@" "$bank" && wait_window main "Brivola Synthesis Composer" "$st
 save_as "$work/copy ü.syn" && poll "$wait_polls" cmp -s "$work/copy ü.syn" "$work/saved.bank" || fail "the copy differs"
 replaced=$(stat -c %i "$target") && save_as "$target"
 poll "$wait_polls" eval '[ "$(stat -c %i "$target")" != "$replaced" ]' && cmp -s "$target" "$work/saved.bank" || fail "not saved over itself as it was"
-next_step && finish 0  # ends the program
+[ -n "${E2E_WINDOWS_SYN:-}" ] || { next_step && finish 0; }  # ends the program
+
+wine=$1
+windows_path() { echo "Z:${1//\//\\}"; }
+windows_syn() { "$wine" "$E2E_WINDOWS_SYN" "$@"; }
+windows_samples=() && for sample in "${samples[@]}"; do windows_samples+=("$(windows_path "$sample")"); done
+next_step "h. brivola-syn.exe builds, converts and extracts them, and renders noise to its output, as brivola-syn does on Linux"
+windows_syn render noise -o - | cmp - <("$syn" render noise -o -) || fail "render"
+windows_syn build -o "$(windows_path "$work/cli.syn")" "${windows_samples[@]}" && holds_bank "$work/cli.syn" || fail "build: $blocks_apart"
+for row in {1..6}; do windows_syn convert "${windows_samples[row]}" "$(windows_path "$work/$row.pcm")" || fail "convert"; done
+"$syn" build -o "$work/converted.syn" "${samples[0]}" "$work/"{1..6}.pcm && holds_bank "$work/converted.syn" || fail "convert: $blocks_apart"
+"$syn" extract "$work/expected.bank" -d "$work/linux" && windows_syn extract "$(windows_path "$work/expected.bank")" \
+  -d "$(windows_path "$work/extracted ü")" && diff -r "$work/linux" "$work/extracted ü" || fail "extract"
+
+next_step "i. a bank another program holds open: \"Save...\" and brivola-syn.exe build fail with a message, keep its bytes and leave no file beside it, as for a read-only one; let go, it saves"
+listing=$(ls -A "$work")
+# refused_build REASON: the build onto the bank fails, naming it and the reason.
+refused_build() {
+  said=$(windows_syn build -o "$(windows_path "$target")" "${windows_samples[@]}" 2>&1)
+  [ $? = 1 ] && [[ $said == "brivola-syn: cannot write '$(windows_path "$target")': "*"; nothing was changed: $1" ]] ||
+    fail "the build said: $said"
+  cmp -s "$target" "$work/saved.bank" && [ "$(ls -A "$work")" = "$listing" ] || fail "the bank or its folder changed"
+}
+coproc holder { "$wine" "$E2E_HOLDER" "$(windows_path "$target")"; }
+read -r -t 60 held <&"${holder[0]}" && [[ $held == holding* ]] || fail "the holder did not open the bank"
+save_as "$target" && expect_message_once Error
+refused_build "another program has it open"
+exec {holder[1]}>&- && wait "$holder_PID"
+chmod 444 "$target" && refused_build "Permission denied" && chmod 644 "$target"
+replaced=$(stat -c %i "$target") && save_as "$target" && poll "$wait_polls" eval '[ "$(stat -c %i "$target")" != "$replaced" ]' || fail "not saved once let go"
+next_step && finish 0

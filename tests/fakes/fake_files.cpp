@@ -1,6 +1,7 @@
 // The real POSIX file calls; those that open, read, write, stamp and rename files are
 // logged, and fail on request.
 #include <cerrno>
+#include <cstring>
 
 #include "fakes.h"
 #include "platform/files.h"
@@ -57,6 +58,8 @@ int RemoveFile(const char* path) { return posix::RemoveFile(path); }
 FileKind KindOfFile(const char* path) { return posix::KindOfFile(path); }
 
 void ReserveStandardDescriptors() { posix::ReserveStandardDescriptors(); }
+void PrepareStandardStreams() { posix::PrepareStandardStreams(); }
+const char* ErrorReason(int error) { return std::strerror(error); }
 
 int MakeAbsolutePath(const char* path, char* absolute, size_t capacity) {
   return posix::MakeAbsolutePath(path, absolute, capacity);

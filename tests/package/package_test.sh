@@ -58,17 +58,20 @@ depends=$(dpkg-deb -f "$deb" Depends | tr -d ' ' | tr ',' '\n' | sed 's/(.*//' |
 check "it depends on Qt, its X11 plugin, a font, OpenAL, libsndfile and libsoxr" test \
   "$depends" = "fonts-dejavu-core libc6 libgcc-s1 libopenal1 libqt6core6 libqt6gui6 libqt6widgets6 libsndfile1 libsoxr0 libstdc++6 qt6-qpa-plugins "
 top=brivola-composer-$version-windows && python3 -m zipfile -e "$zip" "$work/zip"
-check "the zip holds the 32-bit and the 64-bit program, each in its folder, and how to run them" test \
+check "the zip holds the 32-bit and the 64-bit composer and brivola-syn, each width in its folder, and how to run them" test \
   "$(cd "$work/zip" && file -N $(find . -type f -not -name '*.dll' -not -path '*/licenses/*' | sort) | cut -d, -f1)" = "./$top/32-bit/brivola-composer.exe: PE32 executable (GUI) Intel 80386 (stripped to external PDB)
+./$top/32-bit/brivola-syn.exe: PE32 executable (console) Intel 80386 (stripped to external PDB)
 ./$top/64-bit/brivola-composer.exe: PE32+ executable (GUI) x86-64 (stripped to external PDB)
+./$top/64-bit/brivola-syn.exe: PE32+ executable (console) x86-64 (stripped to external PDB)
 ./$top/README.txt: ASCII text"
 for bits in 32 64; do
   check "beside the $bits-bit program, the sound libraries' DLLs it was built with" test \
     "$(cd "$work/zip/$top/$bits-bit" && ls *.dll)" = "$(cd "build-win$bits" && ls *.dll)"
 done
-# The source packages of the Linux program's libraries, at the very versions it links.
+# The source packages of the Linux program's libraries, at the very versions it links:
+# each once, though dpkg lists a library once for each architecture it is installed for.
 linux_sources=$(dpkg-query -W -f='${source:Package}_${source:Version}\n' libsndfile1 libsoxr0 libflac12 \
-  libogg0 libvorbis0a libopus0 libmpg123-0 libmp3lame0 | sed 's/_[0-9]*:/_/' | sort)
+  libogg0 libvorbis0a libopus0 libmpg123-0 libmp3lame0 | sed 's/_[0-9]*:/_/' | sort -u)
 check "the zip holds a licence of each library" test "$(ls "$work/zip/$top/licenses")" = "$(sed 's/_.*//' <<<"$linux_sources")"
 check "the archive beside it holds the source packages they were built from" test \
   "$(tar -tf "$sources" | sed -n 's|^\(\./\)\{0,1\}\(.*\)\.dsc$|\2|p' | sort)" = "$linux_sources"

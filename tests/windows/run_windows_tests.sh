@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Checks the Windows programs that ./dev windows built: what they are and import, the
-# icon, the 32-bit build's float arithmetic, and the 64-bit program driven through the
-# end-to-end scenario under wine64 on a virtual display. Ends with "N passed, M failed".
+# icon, the 32-bit build's float arithmetic, the 64-bit composer's drops and pane under
+# wine64, and each composer with its brivola-syn.exe driven through the end-to-end
+# scenario on a virtual display, the 32-bit ones under Wine's 32-bit part beside the
+# rest. Ends with "N passed, M failed".
 set -uo pipefail
 cd "$(dirname "$0")/../.."
 program=brivola-composer.exe
@@ -51,19 +53,28 @@ generators_use_sse() {
   grep -Eq '\s(subss|addss|mulss)\s' <<<"$code" && ! grep -Eq '^\s+[0-9a-f]+:\s+f[a-z0-9]*(\s|$)' <<<"$code"
 }
 
-# A new Wine prefix without Mono, Gecko or menu entries, set up to the end before the
-# program starts, on a display of its own; Wine's errors go to the program's output.
-# Stopped after ten minutes, the scenario says in which step and command it waited.
+# Wine's loader for programs of the bitness: Debian's wine (from wine32) or wine64.
+loader() { [ "$1" = 32 ] && echo /usr/lib/wine/wine || echo /usr/lib/wine/wine64; }
+
+# Every run starts from a copy of one new Wine prefix, made at the start without Mono,
+# Gecko or menu entries and set up to the end, as it was made.
+export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
+made_prefix=$PWD/build-win64/new-wineprefix
+copy_prefix() { rm -rf "build-win$1/wineprefix" && cp -a "$made_prefix" "build-win$1/wineprefix"; }
+
+# The program of the bitness on a display of its own; Wine's errors go to the program's
+# output. After the composer, the scenario runs brivola-syn.exe and holds the bank open
+# with a small program made here. Stopped after ten minutes, it says in which step and
+# command it waited.
 scenario_under_wine() {
-  export WINEPREFIX=$PWD/build-win64/wineprefix WINEDEBUG=fixme-all
-  export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
-  local wine
-  wine=$(command -v wine64 || command -v wine)
-  rm -rf "$WINEPREFIX"
-  new_prefix "$wine" &&
+  local -x WINEPREFIX=$PWD/build-win$1/wineprefix WINEDEBUG=fixme-all
+  local wine result compiler=x86_64-w64-mingw32-g++
+  wine=$(loader "$1") && [ "$1" = 64 ] || compiler=i686-w64-mingw32-g++
+  "$compiler" -municode -static -o "build-win$1/holder.exe" tests/windows/holder.cpp && copy_prefix "$1" &&
     E2E_WINDOWS_PATHS=1 E2E_START_POLLS=1200 E2E_BRIVOLA_SYN=$PWD/build/brivola-syn \
-      tests/e2e/run_under_xvfb.sh timeout 600 tests/e2e/scenario.sh "$wine" "build-win64/$program"
-  local result=$?
+      E2E_WINDOWS_SYN="build-win$1/brivola-syn.exe" E2E_HOLDER="build-win$1/holder.exe" \
+      tests/e2e/run_under_xvfb.sh timeout 600 tests/e2e/scenario.sh "$wine" "build-win$1/$program"
+  result=$?
   end_wine
   return $result
 }
@@ -75,8 +86,9 @@ end_wine() { timeout 30 wineserver -k 2>/dev/null; timeout 30 wineserver -w 2>/d
 # wineboot makes the prefix; its services go on after it returns, until wineserver is idle.
 new_prefix() {
   local output
-  output=$(timeout 300 tests/e2e/run_under_xvfb.sh bash -c '"$1" wineboot --init && timeout 120 wineserver --wait' _ "$1" 2>&1) &&
-    return 0
+  rm -rf "$made_prefix"
+  output=$(WINEPREFIX=$made_prefix timeout 300 tests/e2e/run_under_xvfb.sh bash -c \
+    '"$1" wineboot --init && timeout 120 wineserver --wait' _ "$(loader 64)" 2>&1) && return 0
   echo "not ok - a new Wine prefix: wineboot or wineserver --wait failed (exit status $?)"
   sed 's/^/  wine: /' <<<"$output"
   return 1
@@ -93,10 +105,8 @@ check "32-bit wave generators use SSE float arithmetic" generators_use_sse
 # description as it changes, the last two being the dropped files on rows 2 and 3.
 drop_under_wine() {
   local -x WINEPREFIX=$PWD/build-win64/wineprefix WINEDEBUG=fixme+oleacc
-  local -x WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
   local wine work row names=() described=() acc_name=608d3df8-8128-4aa7-a428-f55e49267291
-  wine=$(command -v wine64 || command -v wine)
-  [ -f "$WINEPREFIX/system.reg" ] || new_prefix "$wine" || return 1
+  wine=$(loader 64)
   work=$(mktemp -d "${TMPDIR:-/tmp}/brivola drop.XXXXXX") && touch "$work/a b.pcm" "$work/c d.pcm"
   tests/e2e/run_under_xvfb.sh timeout 120 bash -c '"$1" "$2" >"$3/log" 2>&1 & for i in {1..300}; do
       w=$(xdotool search --onlyvisible --name "^Brivola Synthesis Composer\$") && break || sleep 0.2; done
@@ -119,12 +129,13 @@ drop_under_wine() {
 # Pulse Wave #2's sample chooser, opened on a bank named as the program's argument, in a
 # folder of a 20-second take and the bank. Under "All Files", the take is selected in the
 # list, whose words reach the pane's description; 12.5 and 15.25 typed into "Keep from"
-# and "Keep to" move its part; chosen, it is saved as Linux's brivola-syn builds the same part.
+# and "Keep to" move its part; made 900 x 600 pixels, the chooser's pane shows the part's
+# wave the list's height down; chosen, the take is saved as Linux's brivola-syn builds the
+# same part.
 pane_under_wine() {
   local -x WINEPREFIX=$PWD/build-win64/wineprefix WINEDEBUG=fixme+oleacc
-  local -x WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
   local wine work words acc_description=4d48dfe4-bd3f-491f-a648-492d6f20c588
-  wine=$(command -v wine64 || command -v wine)
+  wine=$(loader 64)
   work=$(mktemp -d "${TMPDIR:-/tmp}/brivola pane.XXXXXX") && head -c 9702 /dev/urandom >"$work/raw" &&
     python3 tests/test_tools.py sine "$work/a take.wav" 44100 882000 0.5 &&
     build/brivola-syn build -o "$work/bank.syn" "$work/raw" "$work/raw" "$work/raw" "$work/raw" "$work/raw" "$work/raw" "$work/raw" &&
@@ -140,6 +151,7 @@ pane_under_wine() {
       xdotool key Tab End shift+Tab shift+Tab Home && said WAV &&  # All Files, then the list and its first file
       xdotool key Tab Tab Tab Tab Tab ctrl+a type 12.5 && xdotool key Tab ctrl+a type 15.25 && xdotool key Tab &&
       said "WAV, 44,100 Hz, mono, 20.00 s Keeps 12.500 s to 15.250 s" &&
+      xdotool windowsize "$w" 900 600 && sleep 2 && xwd -id "$w" -silent >"$3/grown.xwd" &&
       xdotool key Return && sleep 1 && xdotool key Return && sleep 1 && xdotool key ctrl+s && sleep 1 &&
       xdotool type "Z:${3//\//\\}\\saved.syn" && xdotool key Return &&
       for i in {1..50}; do [ -s "$3/saved.syn" ] && break || sleep 0.1; done' _ "$wine" "build-win64/$program" "$work"
@@ -148,12 +160,19 @@ pane_under_wine() {
     "WAV, 44,100 Hz, mono, 20.00 s Keeps 12.500 s to 15.250 s of 20.000 s."; do
     grep -qF "{$acc_description} L\"$words\")" "$work/log" || { echo "  not said: $words"; words=; break; }
   done
-  [ -n "$words" ] && cmp "$work/saved.syn" "$work/expected.syn" && rm -rf "$work" ||
-    { echo "  kept for a look: $work"; false; }
+  [ -n "$words" ] && [ "$(python3 tests/test_tools.py dark "$work/grown.xwd" 700 300 150 150)" -gt 11250 ] &&
+    cmp "$work/saved.syn" "$work/expected.syn" && rm -rf "$work" || { echo "  kept for a look: $work"; false; }
 }
 
-check "the sample chooser's pane under wine64 describes the take selected, and its fields keep the part Linux keeps" pane_under_wine
+new_prefix || { echo "$passed passed, $((failed + 1)) failed" && exit 1; }
+# The 32-bit scenario goes on beside the other runs, in a prefix and on displays of its own.
+scenario_under_wine 32 >build-win32/scenario.log 2>&1 &
+scenario_pid=$!
+copy_prefix 64
+check "the sample chooser's pane under wine64 describes the take selected, its fields keep the part Linux keeps, and its picture grows with the chooser" pane_under_wine
 check "a drop on the 64-bit program under wine64 attaches two rows through WM_DROPFILES, and a screen reader's words reach SetHwndPropStr" drop_under_wine
-check "the end-to-end scenario drives the 64-bit program under wine64" scenario_under_wine
+check "the end-to-end scenario drives the 64-bit composer and brivola-syn.exe under wine64" scenario_under_wine 64
+finished() { wait "$scenario_pid"; local status=$?; cat build-win32/scenario.log && return $status; }
+check "the end-to-end scenario drives the 32-bit composer and brivola-syn.exe under Wine's 32-bit part" finished
 echo "$passed passed, $failed failed"
 [ "$failed" -eq 0 ]

@@ -1,6 +1,8 @@
 // The file seam on POSIX systems.
 #include "platform/files.h"
 
+#include <cstring>
+
 #include "platform/posix/posix_files.h"
 
 namespace platform {
@@ -25,6 +27,8 @@ int StampFile(int handle, FileStamp* stamp) { return posix::StampFile(handle, st
 int RemoveFile(const char* path) { return posix::RemoveFile(path); }
 FileKind KindOfFile(const char* path) { return posix::KindOfFile(path); }
 void ReserveStandardDescriptors() { posix::ReserveStandardDescriptors(); }
+void PrepareStandardStreams() { posix::PrepareStandardStreams(); }
+const char* ErrorReason(int error) { return std::strerror(error); }
 int MakeAbsolutePath(const char* path, char* absolute, size_t capacity) {
   return posix::MakeAbsolutePath(path, absolute, capacity);
 }

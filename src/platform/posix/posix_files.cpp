@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <climits>
+#include <csignal>
 #include <cstdlib>
 #include <string>
 
@@ -176,6 +177,8 @@ void ReserveStandardDescriptors() {
     }
   }
 }
+
+void PrepareStandardStreams() { std::signal(SIGPIPE, SIG_IGN); }
 
 int RemoveFile(const char* path) { return unlink(path) == 0 ? 0 : -1; }
 

@@ -26,4 +26,7 @@ platform::FileKind KindOfFile(const char* path);
 // opened later takes one of them: what is meant for the terminal would land in that file.
 void ReserveStandardDescriptors();
 
+// Ignores SIGPIPE, so that a pipe that closes early makes the write fail.
+void PrepareStandardStreams();
+
 }  // namespace posix

@@ -64,7 +64,9 @@ int RunOpenFileChooser(OpenFileRequest& request) {
   record.lpstrFile = path.data();
   record.nMaxFile = kLongestChooserPath;
   record.lpstrTitle = request.title;
-  record.Flags = request.flags;
+  // Both choosers can be made larger, to see more of a folder and of the pane's wave:
+  // with a hook and a template, comdlg32 keeps the first size unless asked.
+  record.Flags = request.flags | OFN_ENABLESIZING;
   record.lpstrDefExt = request.defaultExtension;
   // The pane's template is made in memory, as the program's dialogs are.
   const resources::DialogTemplate* paneTemplate = resources::FindDialogTemplate(request.templateId);
@@ -73,7 +75,7 @@ int RunOpenFileChooser(OpenFileRequest& request) {
   if ((request.flags & OFN_ENABLEHOOK) && (request.flags & OFN_ENABLETEMPLATE) &&
       paneTemplate != nullptr && request.hook != nullptr) {
     pane = win32::BuildDialogTemplate(*paneTemplate);
-    record.Flags = (request.flags & ~OFN_ENABLETEMPLATE) | OFN_ENABLETEMPLATEHANDLE;
+    record.Flags = (record.Flags & ~OFN_ENABLETEMPLATE) | OFN_ENABLETEMPLATEHANDLE;
     record.hInstance = reinterpret_cast<HINSTANCE>(pane.data());
     record.lpfnHook = win32::HostPane;
     record.lCustData = reinterpret_cast<LPARAM>(&paneRequest);

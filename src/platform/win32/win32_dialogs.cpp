@@ -8,6 +8,7 @@
 #include <shellapi.h>
 
 #include <algorithm>
+#include <climits>
 #include <map>
 #include <string>
 #include <vector>
@@ -292,6 +293,71 @@ void DrawWave(const DRAWITEMSTRUCT& item) {
   DeleteObject(markedPen);
 }
 
+// ---- A pane that grows with its chooser ----------------------------------------------
+
+// comdlg32 keeps the pane as large as the chooser and its controls beside the list,
+// which grows with the chooser. The pane's last waveform picture grows as tall as the
+// list does, and the controls under it move down as much.
+struct PaneControl {
+  HWND window;
+  RECT first;  // where comdlg32 first placed it, in the pane
+  bool grows;  // the picture; the others move
+};
+struct PaneLayout {
+  LONG firstHeight;
+  std::vector<PaneControl> controls;
+};
+std::map<HWND, PaneLayout> paneLayouts;
+
+RECT PlaceInPane(HWND pane, HWND control) {
+  RECT place{};
+  GetWindowRect(control, &place);
+  MapWindowPoints(nullptr, pane, reinterpret_cast<POINT*>(&place), 2);
+  return place;
+}
+
+bool IsWavePicture(const resources::ControlTemplate& control) {
+  return control.controlClass == resources::ControlClass::Static &&
+         (control.style & SS_TYPEMASK) == platform::kSsOwnerDraw;
+}
+
+// Notes, once comdlg32 has placed them, the last picture and the controls under it.
+void NotePaneLayout(HWND pane, const resources::DialogTemplate& dialog) {
+  RECT client{};
+  GetClientRect(pane, &client);
+  PaneLayout layout{client.bottom, {}};
+  HWND picture = nullptr;
+  for (int i = 0; i < dialog.controlCount; ++i) {
+    const HWND window = GetDlgItem(pane, dialog.controls[i].id);
+    if (window != nullptr && IsWavePicture(dialog.controls[i])) picture = window;
+  }
+  const LONG pictureBottom = picture != nullptr ? PlaceInPane(pane, picture).bottom : LONG_MAX;
+  for (int i = 0; i < dialog.controlCount; ++i) {
+    const HWND window = GetDlgItem(pane, dialog.controls[i].id);
+    if (window == nullptr) continue;
+    const RECT place = PlaceInPane(pane, window);
+    const bool grows = window == picture;
+    if (grows || place.top >= pictureBottom) layout.controls.push_back({window, place, grows});
+  }
+  paneLayouts[pane] = layout;
+}
+
+void LayOutPane(HWND pane) {
+  const auto found = paneLayouts.find(pane);
+  if (found == paneLayouts.end()) return;
+  RECT client{};
+  GetClientRect(pane, &client);
+  const LONG growth = client.bottom - found->second.firstHeight;
+  for (const PaneControl& control : found->second.controls) {
+    const RECT now = PlaceInPane(pane, control.window);
+    const LONG height = control.first.bottom - control.first.top + (control.grows ? growth : 0);
+    SetWindowPos(control.window, nullptr, now.left,
+                 control.first.top + (control.grows ? 0 : growth), now.right - now.left,
+                 std::max<LONG>(height, 1), SWP_NOZORDER | SWP_NOACTIVATE);
+    if (control.grows) InvalidateRect(control.window, nullptr, TRUE);
+  }
+}
+
 INT_PTR CALLBACK HostDialog(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
   auto procedure = reinterpret_cast<DLGPROC>(GetPropA(dialog, kProcedureProperty));
   if (procedure == nullptr) {
@@ -350,6 +416,10 @@ UINT_PTR CALLBACK HostPane(HWND pane, UINT message, WPARAM wParam, LPARAM lParam
     SetTimer(pane, kSelectionTimer, USER_TIMER_MINIMUM, nullptr);
     return FALSE;
   }
+  if (message == WM_NOTIFY && reinterpret_cast<const NMHDR*>(lParam)->code == CDN_INITDONE) {
+    NotePaneLayout(pane, *request->pane);
+  }
+  if (message == WM_SIZE) LayOutPane(pane);
   if (message == WM_TIMER && wParam == kSelectionTimer) {
     KillTimer(pane, kSelectionTimer);
     const NMHDR selection{GetParent(pane), 0, CDN_SELCHANGE};
@@ -362,6 +432,7 @@ UINT_PTR CALLBACK HostPane(HWND pane, UINT message, WPARAM wParam, LPARAM lParam
       waves.erase(GetDlgItem(pane, request->pane->controls[i].id));
       waveMarks.erase(GetDlgItem(pane, request->pane->controls[i].id));
     }
+    paneLayouts.erase(pane);
     RemovePropA(pane, kProcedureProperty);
   }
   return result;

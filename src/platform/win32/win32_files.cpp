@@ -9,6 +9,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "platform/files.h"
@@ -17,6 +18,8 @@ namespace platform {
 namespace {
 
 constexpr int kNewFilePermissions = _S_IREAD | _S_IWRITE;
+// The console's own code page, given back at exit.
+UINT consoleCodePage;
 constexpr int kTemporaryNameAttempts = 100;
 // What the attributes say about the file itself rather than about its storage.
 constexpr DWORD kCarriedAttributes = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM |
@@ -36,6 +39,31 @@ bool IsRegularDiskFile(int handle) {
   struct _stat64 status;
   return GetFileType(osHandle) == FILE_TYPE_DISK && _fstat64(handle, &status) == 0 &&
          (status.st_mode & _S_IFMT) == _S_IFREG;
+}
+
+// What a target another program holds open fails with: no error of the C runtime's
+// means that alone.
+constexpr int kHeldByAnotherProgram = EBUSY;
+
+// Windows replaces no read-only file, and neither renames onto nor replaces one that
+// another program holds open: ReplaceFile then even leaves a file of its own behind.
+// Both are found out before anything is written, the second by opening the target for
+// writing, sharing it with nobody. 0, or -1 with errno set.
+int CheckReplaceable(const char* target, DWORD attributes) {
+  if ((attributes & FILE_ATTRIBUTE_READONLY) != 0) {
+    errno = EACCES;
+    return -1;
+  }
+  const HANDLE probe =
+      CreateFileA(target, GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (probe != INVALID_HANDLE_VALUE) {
+    CloseHandle(probe);
+    return 0;
+  }
+  const DWORD error = GetLastError();
+  errno = error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION ? kHeldByAnotherProgram
+                                                                            : EACCES;
+  return -1;
 }
 
 // Creates a new file with a name of its own beside the target. Returns the handle, or -1.
@@ -68,9 +96,8 @@ int OpenFileForReading(const char* path) {
 int OpenReplacementFile(const char* target, char* temporaryPath, size_t capacity) {
   const DWORD targetAttributes = GetFileAttributesA(target);
   const bool targetExists = targetAttributes != INVALID_FILE_ATTRIBUTES;
-  // Windows replaces no read-only file: refuse before anything is created, so the
-  // target stays as it is.
-  if (targetExists && (targetAttributes & FILE_ATTRIBUTE_READONLY) != 0) return -1;
+  // Refused before anything is created, so the target stays as it is.
+  if (targetExists && CheckReplaceable(target, targetAttributes) != 0) return -1;
   const int handle = CreateBeside(target, temporaryPath, capacity);
   if (handle < 0) return -1;
   if (targetExists && !SetFileAttributesA(temporaryPath, targetAttributes & kCarriedAttributes)) {
@@ -100,7 +127,13 @@ int32_t WriteFile(int handle, const void* bytes, uint32_t count) {
   uint32_t total = 0;
   while (total < count) {
     const int put = _write(handle, static_cast<const char*>(bytes) + total, count - total);
-    if (put <= 0) return -1;
+    if (put <= 0) {
+      // Windows has no one error for a pipe whose reader has gone: say it as others do.
+      if (GetFileType(reinterpret_cast<HANDLE>(_get_osfhandle(handle))) == FILE_TYPE_PIPE) {
+        errno = EPIPE;
+      }
+      return -1;
+    }
     total += static_cast<uint32_t>(put);
   }
   return static_cast<int32_t>(total);
@@ -137,6 +170,23 @@ int StampFile(int handle, FileStamp* stamp) {
 }
 
 int RemoveFile(const char* path) { return _unlink(path) == 0 ? 0 : -1; }
+
+// The C runtime keeps descriptors 0-2 for the standard streams even when the process has
+// none, so no file opened later can take their numbers.
+void ReserveStandardDescriptors() {}
+
+void PrepareStandardStreams() {
+  // Text mode would write each "\n" of a Synth file or a sample as "\r\n".
+  for (int descriptor = 0; descriptor <= 2; ++descriptor) _setmode(descriptor, _O_BINARY);
+  consoleCodePage = GetConsoleOutputCP();
+  if (consoleCodePage != 0 && SetConsoleOutputCP(CP_UTF8)) {
+    std::atexit([] { SetConsoleOutputCP(consoleCodePage); });
+  }
+}
+
+const char* ErrorReason(int error) {
+  return error == kHeldByAnotherProgram ? "another program has it open" : std::strerror(error);
+}
 
 FileKind KindOfFile(const char* path) {
   // A device, as \\.\COM1, is no file on a disk.
