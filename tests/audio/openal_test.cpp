@@ -9,7 +9,6 @@
 #include <fstream>
 
 #include "player/preview_player.h"
-#include "synth/wave_generators.h"
 
 namespace {
 
@@ -22,15 +21,13 @@ TEST(OpenAlPreview, GivesBackWhatEachPreviewTook) {
       << "[general]\ndrivers=wave\n[wave]\nfile=" << (folder / "played.wav").string() << "\n";
   setenv("ALSOFT_CONF", (folder / "alsoft.conf").c_str(), 1);
   unsetenv("ALSOFT_DRIVERS");
-  const PreviewFill triangle = [](void* region, uint32_t length) {
-    GenerateWave(Triangle, region, length);
-  };
-  ASSERT_EQ(StartPreview(nullptr, triangle), 0);  // the library loaded, and a device opened
+  const PreviewFill silence = [](void*, uint32_t) {};
+  ASSERT_EQ(StartPreview(nullptr, silence), 0);  // the library loaded, and a device opened
   StopPreview();
   const size_t inUse = mallinfo2().uordblks;
   const auto open = std::distance(fs::directory_iterator("/proc/self/fd"), {});
   for (int preview = 0; preview < 10; ++preview) {
-    ASSERT_EQ(StartPreview(nullptr, triangle), 0);
+    ASSERT_EQ(StartPreview(nullptr, silence), 0);
     StopPreview();
   }
   EXPECT_LT(mallinfo2().uordblks, inUse + kPreviewBytes);

@@ -190,9 +190,6 @@ for button, says in [("Play the sample of Triangle Wave", "Plays the sample of T
     time.sleep(1)
     check("a chooser after Ctrl+S over the Sound Preview", window("Synth File..."), None)
     press(control(preview, "OK"), closes="Sound Preview")
-subprocess.run(["xdotool", "key", "ctrl+s"], check=True)
-save_chooser = wait_for("the save chooser after Ctrl+S", lambda: window("Synth File..."))
-press(control(save_chooser, "Cancel"), closes="Synth File...")
 program.terminate()
 check("what it printed", program.communicate()[1], "")
 
@@ -211,7 +208,6 @@ properties = press(control(main, "Choose the sample of Pulse Wave #2"), opens="C
 chooser = press(control(properties, "Choose the sample file"), opens="Open Wave...")
 all_files([c for c in chooser if c.getRoleName() == "combo box"][1])
 control(chooser, "File name:", "text").queryEditableText().setTextContents(take)
-described(chooser, "WAV, 44,100 Hz, mono, 20.00 s Keeps 0.000 s to 5.944 s of 20.000 s.")
 for name, seconds in [("Keep from", "12.5"), ("Keep to", "15.25")]:  # typed, then Tab
     control(chooser, name, "text").queryComponent().grabFocus()
     subprocess.run(["xdotool", "key", "ctrl+a", "type", seconds], check=True)

@@ -58,7 +58,7 @@ depends=$(dpkg-deb -f "$deb" Depends | tr -d ' ' | tr ',' '\n' | sed 's/(.*//' |
 check "it depends on Qt, its X11 plugin, a font, OpenAL, libsndfile and libsoxr" test \
   "$depends" = "fonts-dejavu-core libc6 libgcc-s1 libopenal1 libqt6core6 libqt6gui6 libqt6widgets6 libsndfile1 libsoxr0 libstdc++6 qt6-qpa-plugins "
 top=brivola-composer-$version-windows && python3 -m zipfile -e "$zip" "$work/zip"
-check "the zip holds the 32-bit and the 64-bit composer and brivola-syn, each width in its folder, and how to run them" test \
+check "the zip holds the 32-bit and the 64-bit composer and brivola-syn, each bitness in its folder, and how to run them" test \
   "$(cd "$work/zip" && file -N $(find . -type f -not -name '*.dll' -not -path '*/licenses/*' | sort) | cut -d, -f1)" = "./$top/32-bit/brivola-composer.exe: PE32 executable (GUI) Intel 80386 (stripped to external PDB)
 ./$top/32-bit/brivola-syn.exe: PE32 executable (console) Intel 80386 (stripped to external PDB)
 ./$top/64-bit/brivola-composer.exe: PE32+ executable (GUI) x86-64 (stripped to external PDB)

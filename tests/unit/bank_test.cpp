@@ -9,10 +9,6 @@
 #include "resources/dialog_templates.h"
 #include "support.h"
 
-// Seven empty blocks: a count of 28, then seven lengths of 0.
-const Bytes kEmptyBank = {0x1C, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
-                          0,    0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
-
 TEST_F(ComposerTest, ABankThatCannotBeReadIsToldOnceAndLeavesTheRowsEmpty) {
   TempFolder folder;
   std::filesystem::create_directory(folder.Path("folder.syn"));

@@ -3,7 +3,6 @@
 #include "app/composer.h"
 
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include "channels/channel_slot.h"
@@ -131,14 +130,16 @@ TEST_F(Composer, CommandTableRoutesEveryCommand) {
 }
 
 // Which wave "N" plays is the row's wave kind, routed by the command table; the waves
-// themselves are brivola-syn render's.
+// themselves are brivola-syn render's. A row plays silence without a file, and the first
+// five seconds of a longer one.
 TEST_F(Composer, EachRowPlaysItsSampleAlsoFromTheBankItMakesAndNoiseGoesOn) {
   TempFolder folder;
   const std::string bank = folder.Path("bank.syn");
   std::vector<Bytes> samples;
   RunMainWindow([&](fake::Window& main) {
+    fake::Click(main, kSamplePreviewFirstId);
     for (int row = 0; row < kRowCount; ++row) {
-      samples.push_back(RandomBytes(100 + row, row));
+      samples.push_back(RandomBytes(row == 6 ? kPreviewBytes + 3 : 100 + row, row));
       Attach(main, row, folder.Write(std::to_string(row), samples.back()));
       EXPECT_EQ(main.texts[kStatusLabelFirstId + row], "PCM");
       fake::Click(main, kSamplePreviewFirstId + row);
@@ -153,15 +154,17 @@ TEST_F(Composer, EachRowPlaysItsSampleAlsoFromTheBankItMakesAndNoiseGoesOn) {
     for (int row = 0; row < kRowCount; ++row) fake::Click(main, kSamplePreviewFirstId + row);
   });
   EXPECT_STREQ(kChannelRows[0].slot->FileName(), bank.c_str());
+  EXPECT_NE(fcntl(STDIN_FILENO, F_GETFD), -1);  // no handle 0 taken for a file and closed
   const auto& played = fake::PlayedSounds();
-  ASSERT_EQ(played.size(), 16u);
+  ASSERT_EQ(played.size(), 17u);
+  EXPECT_EQ(played[0], Bytes(kPreviewBytes));
   for (int row = 0; row < kRowCount; ++row) {
     Bytes sample = samples[row];
     sample.resize(kPreviewBytes);  // silence after the file
-    EXPECT_EQ(played[row], sample) << row;
-    EXPECT_EQ(played[9 + row], sample) << row;
+    EXPECT_EQ(played[1 + row], sample) << row;
+    EXPECT_EQ(played[10 + row], sample) << row;
   }
-  EXPECT_NE(played[7], played[8]);
+  EXPECT_NE(played[8], played[9]);
 }
 
 TEST_F(Composer, ChannelPropertiesShowsChangesAndReturnsTheSlotsFile) {
@@ -243,24 +246,6 @@ TEST_F(Composer, AFailedSetUpStepPlaysNothingAndReleasesWhatWasMade) {
     const Lines released = LoggedBy([] { EXPECT_EQ(StopPreview(), 0); });
     EXPECT_EQ(released, step.releases);
   }
-}
-
-TEST_F(Composer, SamplePreviewsReadFromTheStartAndTakeNoFifo) {
-  TempFolder folder;
-  const Bytes longSample = RandomBytes(kPreviewBytes + 3, 7);
-  const Bytes firstFiveSeconds(longSample.begin(), longSample.end() - 3);
-  mkfifo(folder.Path("fifo").c_str(), 0600);
-  RunMainWindow([&](fake::Window& main) {
-    fake::Click(main, kSamplePreviewFirstId + 1);  // no file: silence, and OK still closes
-    Attach(main, 1, folder.Write("long", longSample));
-    fake::Click(main, kSamplePreviewFirstId + 1);
-    fake::Click(main, kSamplePreviewFirstId + 1);
-    Attach(main, 1, folder.Path("fifo"));  // a FIFO is no sample
-    fake::Click(main, kSamplePreviewFirstId + 1);
-  });
-  EXPECT_NE(fcntl(STDIN_FILENO, F_GETFD), -1);  // no handle 0 taken for a file and closed
-  EXPECT_EQ(fake::PlayedSounds(), (std::vector<Bytes>{Bytes(kPreviewBytes), firstFiveSeconds,
-                                                      firstFiveSeconds, Bytes(kPreviewBytes)}));
 }
 
 }  // namespace

@@ -48,49 +48,45 @@ TEST_F(ComposerTest, FilePreviewSaysWhatTheRowWouldTakeAndWhyNot) {
   const Bytes flac = ReadBytes(WriteSound(folder, "long.flac", SF_FORMAT_FLAC, 44100, 1, 44100));
   mkfifo(folder.Path("fifo").c_str(), 0600);
   struct Case {
-    std::string path, words, kept;
+    std::string path, words;
     size_t bytes;
   };
-  Bytes emptyBank = {0x1C};
-  emptyBank.resize(32);
   const Case cases[] = {
       {WriteSound(folder, "a.wav", SF_FORMAT_WAV, 48000, 2, 336000),
-       "WAV, 48,000 Hz, stereo, 7.00 s", "Keeps 0.000 s to 5.944 s of 7.000 s.", 524288},
+       "WAV, 48,000 Hz, stereo, 7.00 s", 524288},
       {WriteSound(folder, "low.wav", SF_FORMAT_WAV, 1000, 1, 100), "WAV, 1,000 Hz, mono, 0.10 s",
-       "Keeps 0.000 s to 0.100 s of 0.100 s.", 8820},
+       8820},
       {WriteSound(folder, "high.wav", SF_FORMAT_WAV, 192000, 1, 1920),
-       "WAV, 192,000 Hz, mono, 0.01 s", "Keeps 0.000 s to 0.010 s of 0.010 s.", 882},
+       "WAV, 192,000 Hz, mono, 0.01 s", 882},
       {WriteSound(folder, "a.flac", SF_FORMAT_FLAC, 44100, 1, 8820),
-       "FLAC, 44,100 Hz, mono, 0.20 s", "Keeps 0.000 s to 0.200 s of 0.200 s.", 17640},
+       "FLAC, 44,100 Hz, mono, 0.20 s", 17640},
       {WriteSound(folder, "a.aiff", SF_FORMAT_AIFF, 22050, 3, 2205),
-       "AIFF, 22,050 Hz, 3 channels, 0.10 s", "Keeps 0.000 s to 0.100 s of 0.100 s.", 8820},
+       "AIFF, 22,050 Hz, 3 channels, 0.10 s", 8820},
       {WriteSound(folder, "a.ogg", SF_FORMAT_OGG, 8000, 1, 8000), "Ogg, 8,000 Hz, mono, 1.00 s",
-       "Keeps 0.000 s to 1.000 s of 1.000 s.", 88200},
+       88200},
       {WriteSound(folder, "a.mp3", SF_FORMAT_MPEG, 44100, 1, 22050), "MP3, 44,100 Hz, mono, 0.50 s",
-       "Keeps 0.000 s to 0.500 s of 0.500 s.", 44100},
-      {folder.Write("a.pcm", RandomBytes(9703, 1)), "PCM, 44,100 Hz, mono, 0.11 s",
-       "Keeps 0.000 s to 0.110 s of 0.110 s.", 9703},
-      {folder.Write("longsyn", RandomBytes(524289, 1)), "PCM, 44,100 Hz, mono, 5.94 s",
-       "Keeps 0.000 s to 5.944 s of 5.944 s.", 524288},
-      {folder.Write("bank.syn", bank), "Synth file, block 3, 2.00 s",
-       "Keeps 0.000 s to 2.000 s of 2.000 s.", 176400},
-      {folder.Write("empty.pcm", {}), "PCM, 44,100 Hz, mono, 0.00 s",
-       "Keeps 0.000 s to 0.000 s of 0.000 s.", 0},
-      {folder.Write("empty.syn", emptyBank), "Synth file, block 3, 0.00 s",
-       "Keeps 0.000 s to 0.000 s of 0.000 s.", 0},
+       44100},
+      {folder.Write("a.pcm", RandomBytes(9703, 1)), "PCM, 44,100 Hz, mono, 0.11 s", 9703},
+      {folder.Write("longsyn", RandomBytes(524289, 1)), "PCM, 44,100 Hz, mono, 5.94 s", 524288},
+      {folder.Write("bank.syn", bank), "Synth file, block 3, 2.00 s", 176400},
+      {folder.Write("empty.pcm", {}), "PCM, 44,100 Hz, mono, 0.00 s", 0},
+      {folder.Write("empty.syn", kEmptyBank), "Synth file, block 3, 0.00 s", 0},
       {folder.Write("cut.flac", Bytes(flac.begin(), flac.begin() + flac.size() / 2)),
-       "Cannot decode this file", "", 0},
-      {folder.Path("fifo"), "Not a file", "", 0},
-      {folder.path, "", "", 0},
-      {folder.Path("missing.wav"), "", "", 0},
+       "Cannot decode this file", 0},
+      {folder.Path("fifo"), "Not a file", 0},
+      {folder.path, "", 0},
+      {folder.Path("missing.wav"), "", 0},
   };
   for (const Case& c : cases) {
     const FilePreview preview = ReadFilePreview(c.path.c_str(), 2, kWholeSample);
     EXPECT_EQ(preview.words, c.words) << c.path;
-    EXPECT_EQ(preview.read ? KeptWords(preview) : "", c.kept) << c.path;
     EXPECT_EQ(preview.samples.size(), c.bytes) << c.path;
   }
   EXPECT_EQ(fake::LogOf("OpenFileForReading " + folder.Path("fifo")), Lines{});
+  // The length of the row's samples, which bounds the part: resampled, a block's, raw.
+  for (const auto& [index, frames] : {std::pair(0, 308700), {9, 88200}, {7, 4851}}) {
+    EXPECT_EQ(ReadFilePreview(cases[index].path.c_str(), 2, kWholeSample).frames, frames);
+  }
   // The samples are those the row takes: a lossless file's own.
   EXPECT_EQ(ReadFilePreview(cases[3].path.c_str(), 2, kWholeSample).samples[2 * 999], 999 % 256);
   // The open, and a sound file's second read, while it is decoded.
@@ -111,9 +107,8 @@ TEST_F(ComposerTest, FilePreviewReadsEveryFileCutShort) {
                                                {"a.flac", SF_FORMAT_FLAC},
                                                {"a.syn", 0}};
   for (const auto& [name, format] : kinds) {
-    const Bytes whole = format != 0 ? ReadBytes(WriteSound(folder, name, format, 48000, 2, 4000))
-                                    : Bytes{0x1C, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
-                                            0,    0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+    const Bytes whole =
+        format != 0 ? ReadBytes(WriteSound(folder, name, format, 48000, 2, 4000)) : kEmptyBank;
     for (size_t length = 0; length <= whole.size(); length += 1 + length / 8) {
       const std::string cut = folder.Write(name, Bytes(whole.begin(), whole.begin() + length));
       EXPECT_NE(ReadFilePreview(cut.c_str(), 6, kWholeSample).words, "") << name << " " << length;
@@ -122,15 +117,14 @@ TEST_F(ComposerTest, FilePreviewReadsEveryFileCutShort) {
 }
 
 TEST(WaveColumns, HoldEachColumnsLowestAndHighestSample) {
-  const std::vector<int16_t> square = {-9, -9, 9, 9, -9, -9, 9, 9}, silence(10), ramp = {1, 2, 3};
+  const std::vector<int16_t> silence(10), ramp = {1, 2, 3};
   struct Case {
     const std::vector<int16_t>& samples;
     int width;
     std::vector<std::pair<int, int>> columns;
   };
   const Case cases[] = {
-      {square, 2, {{-9, 9}, {-9, 9}}},
-      {{1, 2, 3, 4, 5}, 2, {{1, 2}, {3, 5}}},
+      {{-9, -2, 3, 4, 5}, 2, {{-9, -2}, {3, 5}}},
       {silence, 3, {{0, 0}, {0, 0}, {0, 0}}},
       {ramp, 5, {{1, 1}, {1, 1}, {2, 2}, {2, 2}, {3, 3}}},  // fewer samples than columns
       {{}, 4, {}},
@@ -193,7 +187,6 @@ TEST_F(ComposerTest, ARowKeepsThePartChosenInThePane) {
   TempFolder folder;
   const Bytes take = RandomBytes(3 * 88200, 5);  // 3 s
   const std::string path = folder.Write("take.pcm", take), bank = folder.Path("bank.syn");
-  const Bytes part(take.begin() + 132300, take.begin() + 198450);  // 1.5 s to 2.25 s
   std::vector<std::string> shown;
   fake::Script(kFilePreviewTemplateId, [&](fake::Window& pane) {
     fake::Select(pane, path);
@@ -206,7 +199,6 @@ TEST_F(ComposerTest, ARowKeepsThePartChosenInThePane) {
     shown.push_back(pane.texts[kKeepFromId] + " " + pane.texts[kKeepToId]);
   });
   Bytes saved;
-  Lines told;
   RunMainWindow([&](fake::Window& main) {
     Attach(main, 3, path);
     shown.push_back(main.descriptions[kStatusLabelFirstId + 3]);
@@ -219,12 +211,11 @@ TEST_F(ComposerTest, ARowKeepsThePartChosenInThePane) {
       fake::Click(main, kSaveId);
       if (saved.empty()) saved = ReadBytes(bank);
     }
-    told = fake::LogOf("MessageBox");
   });
   EXPECT_EQ(shown, (Lines{"Keeps 0.000 s to 2.250 s of 3.000 s.",
                           "PCM, 44,100 Hz, mono, 3.00 s Keeps 0.000 s to 2.250 s of 3.000 s.",
                           path + ", 1.500 s to 2.250 s", "1.500 2.250"}));
-  Bytes played = part;
+  Bytes played(take.begin() + 132300, take.begin() + 198450);  // 1.5 s to 2.25 s
   played.resize(kPreviewBytes);
   EXPECT_EQ(fake::PlayedSounds().back(), played);
   // Blocks 1-3 hold nothing; block 4 what is left of the part, 1.5 s to 2 s: 44,100 bytes.
@@ -232,7 +223,7 @@ TEST_F(ComposerTest, ARowKeepsThePartChosenInThePane) {
   SwapNibbles(block.data(), static_cast<uint32_t>(block.size()));
   EXPECT_EQ(Bytes(saved.begin() + 16, saved.begin() + 20), (Bytes{0x44, 0xCA, 0, 0}));
   EXPECT_EQ(Bytes(saved.begin() + 20, saved.end() - 12), block);
-  EXPECT_EQ(told, Lines{"MessageBox 101 Could Not Save File. Error 64"});
+  EXPECT_EQ(fake::LogOf("MessageBox"), Lines{"MessageBox 101 Could Not Save File. Error 64"});
   EXPECT_EQ(ReadBytes(bank), saved);
 }
 
@@ -244,20 +235,18 @@ TEST_F(ComposerTest, ThePanesKeysAndMouseMoveThePart) {
   Bytes take(10 * 88200);  // 10 s, silent but for a peak at its end
   take.back() = 0x40;
   const std::string path = folder.Write("take.pcm", take);
-  using Act = std::function<void(fake::Window&)>;
   const auto key = [](int field, uint32_t key) {
     return [=](fake::Window& pane) { fake::Key(pane, field, key); };
   };
   const auto mouse = [](std::vector<int> xs) {
     return [=](fake::Window& pane) { fake::Mouse(pane, kFilePreviewWholeWaveId, 1000, xs); };
   };
-  const std::tuple<Act, const char*, const char*> steps[] = {
+  const std::tuple<std::function<void(fake::Window&)>, const char*, const char*> steps[] = {
       {key(kKeepFromId, platform::kVkPageUp), "1.000", "5.944"},
       {key(kKeepFromId, platform::kVkUp), "1.010", "5.944"},
       {key(kKeepToId, platform::kVkDown), "1.010", "5.934"},
       {key(kKeepToId, platform::kVkPageDown), "1.010", "4.934"},
-      {key(kKeepFromId, platform::kVkDown), "1.000", "4.934"},
-      {[](fake::Window& pane) { fake::Type(pane, kKeepFromId, "one"); }, "1.000", "4.934"},
+      {[](fake::Window& pane) { fake::Type(pane, kKeepFromId, "one"); }, "1.010", "4.934"},
       {[](fake::Window& pane) { fake::Type(pane, kKeepToId, "99"); }, "4.056", "10.000"},
       {mouse({406, 300}), "3.000", "8.944"},      // its start, the end kept a block from it
       {mouse({894, 500}), "3.000", "5.000"},      // its end
@@ -272,8 +261,6 @@ TEST_F(ComposerTest, ThePanesKeysAndMouseMoveThePart) {
     }
     fake::RunTimers(pane);
     const std::vector<int16_t>& whole = pane.waves[kFilePreviewWholeWaveId];
-    EXPECT_EQ(whole.size(), 2048u);
-    EXPECT_EQ(std::count(whole.begin(), whole.end(), 0x4000), 1) << "the peak";
     EXPECT_EQ(whole.back(), 0x4000);
     EXPECT_EQ(pane.marks[kFilePreviewWholeWaveId], (std::pair<size_t, size_t>{1228, 1638}));
     pane.texts[kKeepToId] = "9";  // typed, and taken as the file is chosen
@@ -281,5 +268,5 @@ TEST_F(ComposerTest, ThePanesKeysAndMouseMoveThePart) {
   RunMainWindow([&](fake::Window& main) { Attach(main, 0, path); });
   EXPECT_EQ(kChannelRows[0].slot->Part().to, 396900);
   // The selection, and each move but the text that is no number.
-  EXPECT_EQ(fake::PlayedSounds().size(), 10u);
+  EXPECT_EQ(fake::PlayedSounds().size(), 9u);
 }

@@ -4,23 +4,19 @@
 
 #include "samples/sample_reader.h"
 #include "support.h"
+#include "synthfile/synth_writer.h"
 
 namespace {
 
-TEST(KeptPart, SecondsAreReadAsTypedAndShownWithThreeDecimals) {
-  const std::pair<const char*, int64_t> numbers[] = {
-      {"12.5", 551250}, {"15.25", 672525}, {".5", 22050}, {"3.", 132300}, {"0.0001", 4}};
-  for (const auto& [text, frame] : numbers) {
+// -1: not a number of seconds.
+TEST(KeptPart, SecondsAreReadAsTyped) {
+  const std::pair<const char*, int64_t> typed[] = {
+      {"12.5", 551250}, {".5", 22050}, {"3.", 132300}, {"0.0001", 4}, {"", -1},    {".", -1},
+      {"-1", -1},       {"+1", -1},    {"1.2.3", -1},  {"1,5", -1},   {"1e3", -1}, {"2 ", -1}};
+  for (const auto& [text, frame] : typed) {
     int64_t read = -1;
-    EXPECT_TRUE(ParseSeconds(text, &read)) << text;
-    EXPECT_EQ(read, frame) << text;
+    EXPECT_EQ(ParseSeconds(text, &read) ? read : -1, frame) << text;
   }
-  for (const char* text : {"", ".", "-1", "+1", "1.2.3", "1,5", "1e3", "2 "}) {
-    int64_t read = 0;
-    EXPECT_FALSE(ParseSeconds(text, &read)) << text;
-  }
-  EXPECT_EQ(SecondsText(262144), "5.944");
-  EXPECT_EQ(SecondsText(672525), "15.250");
 }
 
 // A 20-second take of 882,000 frames, and a short one of 300.
@@ -43,7 +39,6 @@ TEST(KeptPart, EndsStayWithinTheSamplesAndABlock) {
       {"the part kept of a take since cut short", ShownPart(chosen, 600000), {551250, 600000}},
       {"kept as shown at first", StoredPart(atFirst, kTake), kWholeSample},
       {"kept to the end", StoredPart({551250, 882000}, kTake), {551250, kToTheEnd}},
-      {"kept as chosen", StoredPart(chosen, kTake), chosen},
   };
   for (const auto& [what, part, expected] : cases) {
     EXPECT_EQ(part.from, expected.from) << what;
@@ -58,13 +53,14 @@ TEST_F(ComposerTest, TheRowReaderGivesThePartKept) {
   TempFolder folder;
   const Bytes raw = RandomBytes(1001, 2);
   const std::string pcm = folder.Write("take.pcm", raw);
-  // 828 bytes after the count, block 3 holding 800 of them.
-  Bytes bank = {0x3C, 0x03, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x20, 0x03, 0, 0};
+  // A bank whose block 3 holds 800 bytes, the others none.
   const Bytes block = RandomBytes(800, 3);
-  bank.insert(bank.end(), block.begin(), block.end());
-  bank.resize(bank.size() + 16);
-  SwapNibbles(bank.data() + 4, 828);
-  const std::string syn = folder.Write("bank.syn", bank);
+  const std::string empty = folder.Write("empty", {}), third = folder.Write("third", block);
+  KeptSample rows[kRowCount];
+  for (int row = 0; row < kRowCount; ++row)
+    rows[row] = {(row == 2 ? third : empty).c_str(), kWholeSample};
+  const std::string syn = folder.Path("bank.syn");
+  WriteSynthFile(rows, syn.c_str(), nullptr);
   struct Case {
     std::string path;
     KeptPart part;

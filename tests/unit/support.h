@@ -22,6 +22,9 @@ struct TempFolder {
   std::string path;
 };
 
+// A Synth file of seven empty blocks: a count of 28, then seven lengths of 0.
+extern const Bytes kEmptyBank;
+
 Bytes ReadBytes(const std::string& path);
 Bytes RandomBytes(size_t count, uint32_t seed);
 
