@@ -162,7 +162,7 @@ row "build --keep keeps that stretch of a file, within a block, as convert --kee
 row "a resampled stretch lies within 2 of each sample of the whole conversion's" 0 \
   'python3 $tools sine t.wav 48000 96000 0.7 0.2 && $syn convert t.wav all.pcm && head -c 132300 all.pcm | tail -c 88200 >s.pcm &&
    $syn build -o a.syn --keep 1=0.5-1.5 t.wav s1.pcm s2.pcm s3.pcm s4.pcm s5.pcm s6.pcm &&
-   $syn build -o b.syn s.pcm s1.pcm s2.pcm s3.pcm s4.pcm s5.pcm s6.pcm && python3 $tools apart a.syn b.syn | cut -c1 | tr 012 yyy' "y"
+   $syn build -o b.syn s.pcm s1.pcm s2.pcm s3.pcm s4.pcm s5.pcm s6.pcm && python3 $tools apart a.syn b.syn | awk "{print (\$1 <= 2)}"' "1"
 keep_usage_errors=(
   "--keep 8=1-2|--keep '8=1-2': it names a file by its place, 1 to 7, as in 2=12.5-15.25"
   "--keep 2=3-1|--keep '2=3-1': the part ends before it starts"

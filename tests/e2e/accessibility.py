@@ -95,12 +95,13 @@ combos = [c for c in chooser if c.getRoleName() == "combo box"]  # its folder an
 check("the chooser opens in the current folder, on", [c.name for c in combos], [os.getcwd(), "PCM Wave Format"])
 check("the file types it offers", [item.name for item in combos[1][0]],
       ["PCM Wave Format", "Sound Files", "Synth Files(*.syn)", "All Files"])
+bank = tempfile.NamedTemporaryFile(prefix="bank ", suffix=".syn", dir=os.getcwd())
 listed = wait_for("the sample listed under the first file type",
                   lambda: pyatspi.findDescendant(chooser, lambda a: a.name == os.path.basename(sample.name)))
+check("a Synth file listed under it", pyatspi.findDescendant(chooser, lambda a: a.name == os.path.basename(bank.name)), None)
 field = control(chooser, "File name:", "text").queryEditableText()
 field.setTextContents(sample.name + ".missing")
 check("Open, for a file that is not there", control(chooser, "Open").getState().contains(pyatspi.STATE_ENABLED), False)
-bank = tempfile.NamedTemporaryFile(prefix="bank ", suffix=".syn", dir=os.getcwd())
 field.setTextContents(bank.name)
 check("Open, for a file the filter does not show", control(chooser, "Open").getState().contains(pyatspi.STATE_ENABLED), True)
 

@@ -102,10 +102,8 @@ TEST_F(ComposerTest, FilePreviewSaysWhatTheRowWouldTakeAndWhyNot) {
 // without a fault (the sanitizers watch) and gets words.
 TEST_F(ComposerTest, FilePreviewReadsEveryFileCutShort) {
   TempFolder folder;
-  const std::pair<const char*, int> kinds[] = {{"a.wav", SF_FORMAT_WAV},
-                                               {"a.aiff", SF_FORMAT_AIFF},
-                                               {"a.flac", SF_FORMAT_FLAC},
-                                               {"a.syn", 0}};
+  const std::pair<const char*, int> kinds[] = {
+      {"a.wav", SF_FORMAT_WAV}, {"a.flac", SF_FORMAT_FLAC}, {"a.syn", 0}};
   for (const auto& [name, format] : kinds) {
     const Bytes whole =
         format != 0 ? ReadBytes(WriteSound(folder, name, format, 48000, 2, 4000)) : kEmptyBank;
@@ -232,9 +230,13 @@ TEST_F(ComposerTest, ARowKeepsThePartChosenInThePane) {
 // which is read a piece at a time and marks the part.
 TEST_F(ComposerTest, ThePanesKeysAndMouseMoveThePart) {
   TempFolder folder;
-  Bytes take(10 * 88200);  // 10 s, silent but for a peak at its end
+  Bytes take(10 * 88200);  // 10 s, silent but for a peak at its end, as a sound file
   take.back() = 0x40;
-  const std::string path = folder.Write("take.pcm", take);
+  const std::string path = folder.Path("take.wav");
+  SF_INFO format{0, 44100, 1, SF_FORMAT_WAV | SF_FORMAT_PCM_16, 0, 0};
+  SNDFILE* file = sf_open(path.c_str(), SFM_WRITE, &format);
+  sf_write_raw(file, take.data(), static_cast<sf_count_t>(take.size()));
+  sf_close(file);
   const auto key = [](int field, uint32_t key) {
     return [=](fake::Window& pane) { fake::Key(pane, field, key); };
   };

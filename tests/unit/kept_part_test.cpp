@@ -61,25 +61,21 @@ TEST_F(ComposerTest, TheRowReaderGivesThePartKept) {
     rows[row] = {(row == 2 ? third : empty).c_str(), kWholeSample};
   const std::string syn = folder.Path("bank.syn");
   WriteSynthFile(rows, syn.c_str(), nullptr);
-  struct Case {
-    std::string path;
-    KeptPart part;
-    Bytes bytes;  // none: the part lies past the end
-  };
-  const Case cases[] = {
+  // No bytes: the part lies past the end.
+  const std::tuple<std::string, KeptPart, Bytes> cases[] = {
       {pcm, {100, 200}, Bytes(raw.begin() + 200, raw.begin() + 400)},
       {pcm, {400, kToTheEnd}, Bytes(raw.begin() + 800, raw.end())},
       {pcm, {501, kToTheEnd}, {}},
       {syn, {100, 150}, Bytes(block.begin() + 200, block.begin() + 300)},
       {syn, {390, 1000}, Bytes(block.begin() + 780, block.end())},
   };
-  for (const Case& c : cases) {
+  for (const auto& [path, part, bytes] : cases) {
     Bytes read(1000);
     SampleReadFailure failure{kSamplesNotRead, 0, ""};
-    const int32_t count = ReadRowSamples(c.path.c_str(), 2, c.part, read.data(), 1000, &failure);
+    const int32_t count = ReadRowSamples(path.c_str(), 2, part, read.data(), 1000, &failure);
     read.resize(static_cast<size_t>(std::max(count, 0)));
-    EXPECT_EQ(read, c.bytes) << c.path << " " << c.part.from;
-    EXPECT_EQ(count < 0, failure.fault == kSamplesPastEnd) << c.part.from;
+    EXPECT_EQ(read, bytes) << path << " " << part.from;
+    EXPECT_EQ(count < 0, failure.fault == kSamplesPastEnd) << part.from;
   }
 }
 
