@@ -78,6 +78,7 @@ void ComposerTest::SetUp() {
   randomSourceState = 1;
   filePreviewRow = 0;
   playSelectedFile = true;
+  filePreviewKept = {};
   for (char* buffer : {chooserBuffer, savePath, bankChooserBuffer}) buffer[0] = '\0';
   openDescriptors = std::distance(fs::directory_iterator("/proc/self/fd"), {});
 }
