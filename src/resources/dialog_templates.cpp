@@ -133,15 +133,16 @@ const ControlTemplate kFilePreviewControls[] = {
     {ControlClass::Static, kFilePreviewKeptWordsId, "", 15, 15, 130, 10, kTextStyle},
     {ControlClass::Static, kFilePreviewWholeWaveId, "", 15, 28, 130, 25, kPictureStyle,
      "Waveform of the whole file, the part kept marked"},
-    {ControlClass::Static, kFilePreviewWaveId, "", 15, 56, 130, 40, kPictureStyle,
-     "Waveform of the part kept"},
-    {ControlClass::Static, kNoControlId, "Keep from:", 15, 101, 40, 10, kTextStyle,
+    {ControlClass::Static, kNoControlId, "Keep from:", 15, 59, 40, 10, kTextStyle,
      nullptr, nullptr, kKeepFromId},
-    {ControlClass::NumberField, kKeepFromId, "", 57, 100, 40, 12, kFieldStyle, "Keep from"},
-    {ControlClass::Static, kNoControlId, "Keep to:", 15, 115, 40, 10, kTextStyle,
+    {ControlClass::NumberField, kKeepFromId, "", 57, 58, 40, 12, kFieldStyle, "Keep from"},
+    {ControlClass::Static, kNoControlId, "Keep to:", 15, 73, 40, 10, kTextStyle,
      nullptr, nullptr, kKeepToId},
-    {ControlClass::NumberField, kKeepToId, "", 57, 114, 40, 12, kFieldStyle, "Keep to"},
-    {ControlClass::Button, kFilePreviewPlayId, "Play", 15, 129, 50, 10, kCheckBoxStyle},
+    {ControlClass::NumberField, kKeepToId, "", 57, 72, 40, 12, kFieldStyle, "Keep to"},
+    {ControlClass::Button, kFilePreviewPlayId, "Play", 15, 87, 50, 10, kCheckBoxStyle},
+    // Last and lowest: where the chooser grows, this picture grows with it.
+    {ControlClass::Static, kFilePreviewWaveId, "", 15, 100, 130, 39, kPictureStyle,
+     "Waveform of the part kept"},
 };
 
 const ControlTemplate kSoundPreviewControls[] = {

@@ -332,9 +332,9 @@ void NotePaneLayout(HWND pane, const resources::DialogTemplate& dialog) {
     if (window != nullptr && IsWavePicture(dialog.controls[i])) picture = window;
   }
   const LONG pictureBottom = picture != nullptr ? PlaceInPane(pane, picture).bottom : LONG_MAX;
-  for (int i = 0; i < dialog.controlCount; ++i) {
-    const HWND window = GetDlgItem(pane, dialog.controls[i].id);
-    if (window == nullptr) continue;
+  // Every child window, as texts that no one addresses share one id.
+  for (HWND window = GetWindow(pane, GW_CHILD); window != nullptr;
+       window = GetWindow(window, GW_HWNDNEXT)) {
     const RECT place = PlaceInPane(pane, window);
     const bool grows = window == picture;
     if (grows || place.top >= pictureBottom) layout.controls.push_back({window, place, grows});
