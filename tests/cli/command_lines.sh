@@ -175,8 +175,8 @@ for arguments_message in "${keep_usage_errors[@]}"; do
 Usage: brivola-syn build -o OUT.syn [--keep N=FROM-TO]... P1 P2 P3 P4 TRI N1 N2
 Try 'brivola-syn build --help'." unchanged
 done
-row "a part past a file's end fails a build, naming the file" 1 '$syn build -o good.syn --keep 4=5-6 $S' \
-  "brivola-syn: cannot read 's3.pcm' (Pulse Wave #4): the part 5.000 s to 6.000 s runs past its end at 5.000 s" unchanged
+row "a part past a file's end fails a build, naming the file" 1 '$syn build -o good.syn --keep 4=6-7 $S' \
+  "brivola-syn: cannot read 's3.pcm' (Pulse Wave #4): the part 6.000 s to 7.000 s runs past its end at 5.000 s" unchanged
 row "and a convert, which writes nothing" 1 '$syn convert --keep 7 take.wav old.pcm' \
   "brivola-syn: converting 'take.wav': the part from 7.000 s runs past its end at 6.000 s" unchanged
 
